@@ -1,0 +1,150 @@
+#pragma once
+// Test doubles of the platform services: they record what the machine asked
+// for and answer at once, so every path runs headless and fast.
+
+#include "platform/services.h"
+#include <QMap>
+#include <QPair>
+#include <QStringList>
+#include <deque>
+#include <stdexcept>
+
+namespace brev {
+
+class RecordingPause : public Pause {
+  public:
+    void sleep(int ms) override { pauses.push_back(ms); }
+    std::vector<int> pauses;
+};
+
+// Counts the yields; runs the waiting events too when `process` is set (tests
+// that need clicks or ticks delivered at a yield point).
+class CountingYield : public Yield {
+  public:
+    explicit CountingYield(bool process = false) : process(process) {}
+    void processEvents() override;
+    bool process;
+    int count = 0;
+};
+
+// Scripted draws: queued values are returned first (each must lie in 1..n);
+// when the queue is empty a seeded generator answers.
+class ScriptedRandom : public RandomDraw {
+  public:
+    explicit ScriptedRandom(unsigned long long seed = 1) : state_(seed ? seed : 1) {}
+    int uniform(int n) override;
+    void push(std::initializer_list<int> values) { queued.insert(queued.end(), values); }
+    std::deque<int> queued;
+    std::vector<QPair<int, int>> draws; // (n, value) of every draw
+
+  private:
+    unsigned long long state_;
+};
+
+class RecordingSound : public Sound {
+  public:
+    void play(const QString& name, const QByteArray&) override { played << name; }
+    void playLooping(const QString& name, const QByteArray&) override {
+        played << name + " loop";
+    }
+    void silence() override { played << "silence"; }
+    QStringList played;
+};
+
+// A store in memory; `writable` false makes every write fail.
+class MemorySettings : public SettingsStore {
+  public:
+    std::optional<QString> read(const QString& section, const QString& key) override {
+        auto it = values.find(section + "/" + key);
+        if (it == values.end())
+            return std::nullopt;
+        return *it;
+    }
+    bool write(const QString& section, const QString& key, const QString& value) override {
+        if (!writable)
+            return false;
+        values[section + "/" + key] = value;
+        writes << section + "/" + key;
+        return true;
+    }
+    bool flush() override { return writable; }
+    QMap<QString, QString> values; // "section/key" -> text
+    QStringList writes;
+    bool writable = true;
+};
+
+class RecordingMessages : public MessageBox {
+  public:
+    struct Shown {
+        QString title, text;
+        Icon icon;
+    };
+    void show(const QString& title, const QString& text, Icon icon) override {
+        shown.push_back({title, text, icon});
+    }
+    std::vector<Shown> shown;
+};
+
+class FakeDisplay : public DisplayMode {
+  public:
+    std::vector<ScreenSize> modes() override { return offered; }
+    ScreenSize current() override { return now; }
+    bool change(ScreenSize size) override {
+        requests.push_back(size);
+        for (const auto& m : offered)
+            if (m == size) {
+                now = size;
+                return true;
+            }
+        return false;
+    }
+    std::vector<ScreenSize> offered{{1024, 768}, {800, 600}, {640, 480}};
+    ScreenSize now{1024, 768};
+    std::vector<ScreenSize> requests;
+};
+
+class ScriptedLink : public WebLink {
+  public:
+    bool open(const QString& url, int* error) override {
+        opened << url;
+        if (!succeed && error)
+            *error = errorCode;
+        return succeed;
+    }
+    QStringList opened;
+    bool succeed = true;
+    int errorCode = 2;
+};
+
+class FixedDpi : public ScreenDpi {
+  public:
+    explicit FixedDpi(int dpi = 96) : dpi(dpi) {}
+    int dotsPerInch() override { return dpi; }
+    int dpi;
+};
+
+class RecordingTerminator : public Terminator {
+  public:
+    void endProgram() override { ++ended; }
+    int ended = 0;
+};
+
+// One of each double, wired into a Services set.
+struct Doubles {
+    RecordingPause pause;
+    CountingYield yield;
+    ScriptedRandom random;
+    RecordingSound sound;
+    MemorySettings settings;
+    RecordingMessages messages;
+    FakeDisplay display;
+    ScriptedLink link;
+    FixedDpi dpi;
+    RecordingTerminator terminator;
+    Services services() {
+        return {&pause,    &yield,   &random, &sound, &settings, &messages,
+                &display, &link,    &dpi,    &terminator};
+    }
+};
+
+} // namespace brev

@@ -1,0 +1,122 @@
+#pragma once
+// The platform services the machine relies on, each behind a small interface
+// so that every path of the game runs headless and fast under test doubles
+// (platform/doubles.h) and for real in the game (platform/production.h).
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace brev {
+
+// The blocking pauses of the animations. Production first paints what has
+// changed on screen (no other event is processed), then sleeps.
+class Pause {
+  public:
+    virtual ~Pause() = default;
+    virtual void sleep(int ms) = 0;
+};
+
+// The yield points: let the waiting events run once.
+class Yield {
+  public:
+    virtual ~Yield() = default;
+    virtual void processEvents() = 0;
+};
+
+// Every random draw of the machine: a uniform whole number from 1 to n, each
+// draw independent of every other.
+class RandomDraw {
+  public:
+    virtual ~RandomDraw() = default;
+    virtual int uniform(int n) = 0;
+};
+
+// One sound at a time: play cuts whatever plays. `name` ("wav110") only
+// identifies the sound for doubles and diagnostics; `wave` is the whole RIFF
+// WAVE image. An empty or unplayable image, or no audio device, is silence.
+class Sound {
+  public:
+    virtual ~Sound() = default;
+    virtual void play(const QString& name, const QByteArray& wave) = 0;
+    virtual void playLooping(const QString& name, const QByteArray& wave) = 0;
+    virtual void silence() = 0;
+};
+
+// The per-user settings store of application `brev`: text values by section
+// and key. read gives nothing for a missing key; write reports failure.
+class SettingsStore {
+  public:
+    virtual ~SettingsStore() = default;
+    virtual std::optional<QString> read(const QString& section, const QString& key) = 0;
+    virtual bool write(const QString& section, const QString& key, const QString& value) = 0;
+    // Makes the writes so far durable; false when the store cannot be written.
+    virtual bool flush() = 0;
+};
+
+// A message box with an OK button; returns once it is closed.
+class MessageBox {
+  public:
+    enum class Icon { None, Information };
+    virtual ~MessageBox() = default;
+    virtual void show(const QString& title, const QString& text, Icon icon) = 0;
+};
+
+// The screen's display modes.
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
+class DisplayMode {
+  public:
+    virtual ~DisplayMode() = default;
+    // The modes the current display offers, in the display's own order.
+    virtual std::vector<ScreenSize> modes() = 0;
+    // The mode in use now.
+    virtual ScreenSize current() = 0;
+    // Switches to a size; a size the display does not offer leaves it as it
+    // is and returns false.
+    virtual bool change(ScreenSize size) = 0;
+};
+
+// Opening a web page through the desktop.
+class WebLink {
+  public:
+    virtual ~WebLink() = default;
+    // True when the page was handed to the desktop; otherwise false with a
+    // system error code in *error.
+    virtual bool open(const QString& url, int* error) = 0;
+};
+
+// The desktop's horizontal dots per inch, as the user set them.
+class ScreenDpi {
+  public:
+    virtual ~ScreenDpi() = default;
+    virtual int dotsPerInch() = 0;
+};
+
+// Ending the program at once: nothing of the program runs after it.
+class Terminator {
+  public:
+    virtual ~Terminator() = default;
+    virtual void endProgram() = 0;
+};
+
+// The set of services one machine uses; not owned.
+struct Services {
+    Pause* pause = nullptr;
+    Yield* yield = nullptr;
+    RandomDraw* random = nullptr;
+    Sound* sound = nullptr;
+    SettingsStore* settings = nullptr;
+    MessageBox* messages = nullptr;
+    DisplayMode* display = nullptr;
+    WebLink* link = nullptr;
+    ScreenDpi* dpi = nullptr;
+    Terminator* terminator = nullptr;
+};
+
+} // namespace brev

@@ -17,35 +17,33 @@ inline constexpr std::int64_t kCombinations =
 
 inline constexpr std::array<int, 5> kLineChoices{1, 5, 10, 15, 20};
 
+namespace detail {
+
+// level[r] holds the tally of reels 1..r; each level is tallied once per stop
+// of its reel and copied on by the reels after it.
+template <int Reel, class Visit>
+void tallyFrom(std::array<rules::Tally, rules::kReels + 1>& level, Visit& visit, int firstStop,
+               int lastStop) {
+    for (int stop = firstStop; stop <= lastStop; ++stop) {
+        level[Reel] = level[Reel - 1];
+        rules::tallyReel(level[Reel], Reel, stop);
+        if constexpr (Reel == rules::kReels)
+            visit(static_cast<const rules::Tally&>(level[Reel]));
+        else
+            tallyFrom<Reel + 1>(level, visit, 1, rules::kStops);
+    }
+}
+
+} // namespace detail
+
 // Calls visit(tally) once for each combination whose reel-1 stop lies in
 // firstStop1..lastStop1, with the tally the five reel procedures leave. The
 // tallies of the outer reels are kept per level, so each combination costs
 // one copy and the tally of reel 5 alone.
 template <class Visit> void forEachTally(Visit&& visit, int firstStop1 = 1, int lastStop1 = 22) {
-    using rules::Tally;
-    std::array<Tally, rules::kReels + 1> level{};
+    std::array<rules::Tally, rules::kReels + 1> level{};
     rules::clearTally(level[0]);
-    for (int s1 = firstStop1; s1 <= lastStop1; ++s1) {
-        level[1] = level[0];
-        rules::tallyReel(level[1], 1, s1);
-        for (int s2 = 1; s2 <= rules::kStops; ++s2) {
-            level[2] = level[1];
-            rules::tallyReel(level[2], 2, s2);
-            for (int s3 = 1; s3 <= rules::kStops; ++s3) {
-                level[3] = level[2];
-                rules::tallyReel(level[3], 3, s3);
-                for (int s4 = 1; s4 <= rules::kStops; ++s4) {
-                    level[4] = level[3];
-                    rules::tallyReel(level[4], 4, s4);
-                    for (int s5 = 1; s5 <= rules::kStops; ++s5) {
-                        level[5] = level[4];
-                        rules::tallyReel(level[5], 5, s5);
-                        visit(static_cast<const Tally&>(level[5]));
-                    }
-                }
-            }
-        }
-    }
+    detail::tallyFrom<1>(level, visit, firstStop1, lastStop1);
 }
 
 // What one combination gives for one lines choice at line bet 1 (every pay

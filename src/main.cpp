@@ -1,1 +1,56 @@
-int main() { return 0; }
+// The program's entry: the application, the main window, nothing else.
+
+#include "cabinet/game.h"
+#include "platform/desktoplink.h"
+#include "platform/production.h"
+#include "platform/production_end.h"
+#include "platform/qsettingsstore.h"
+#include "platform/qtmessagebox.h"
+#include "platform/qtscreendpi.h"
+#include "platform/qtsound.h"
+#include "platform/xrandrdisplay.h"
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Without a display the windowing system cannot start: say so plainly
+// instead of letting it abort.
+bool displayAvailable() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::fputs("brev: no display found. brev is a desktop game and needs a graphical "
+                   "session (set DISPLAY, or run it under Xvfb).\n",
+                   stderr);
+        return EXIT_FAILURE;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brev"));
+
+    brev::SystemPause pause;
+    brev::EventLoopYield yield;
+    brev::MtRandom random;
+    brev::QtSound sound;
+    brev::QSettingsStore settings;
+    brev::QtMessageBox messages;
+    const auto display = brev::makeDisplayMode();
+    brev::DesktopLink link;
+    brev::QtScreenDpi dpi;
+    brev::ExitTerminator terminator;
+    const brev::Services services{&pause,    &yield,        &random, &sound, &settings,
+                                  &messages, display.get(), &link,   &dpi,   &terminator};
+
+    brev::Game game(services);
+    game.start();
+    return app.exec();
+}

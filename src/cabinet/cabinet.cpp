@@ -1,0 +1,230 @@
+#include "cabinet/cabinet.h"
+
+#include "cabinet/machine.h"
+#include "cabinet/money.h"
+#include "spin/spinengine.h"
+#include <QGuiApplication>
+
+namespace brev {
+
+namespace {
+constexpr std::array<int, 7> kBets{0, 1, 2, 3, 5, 10, 20};
+constexpr std::array<int, 6> kLines{0, 1, 5, 10, 15, 20};
+} // namespace
+
+int betOfButton(int index) {
+    return index >= 1 && index <= 6 ? kBets[std::size_t(index)] : 0;
+}
+
+int buttonOfBet(int bet) {
+    for (int i = 1; i <= 6; ++i)
+        if (kBets[std::size_t(i)] == bet)
+            return i;
+    return 0;
+}
+
+int linesOfButton(int index) {
+    return index >= 1 && index <= 5 ? kLines[std::size_t(index)] : 0;
+}
+
+// --- Start-up and shut-down ------------------------------------------------
+
+bool Cabinet::IsScreenFontSmall() {
+    screendpi = m.s.dpi->dotsPerInch();
+    return screendpi == 96;
+}
+
+void Cabinet::Form_Load() {
+    IsScreenFontSmall();
+    if (screendpi != 96) {
+        const QStringList lines{
+            QStringLiteral("You are still using Large Fonts!!,This Game Will Not Run Correctly."),
+            QStringLiteral("There is no facility in this software to change them."),
+            QStringLiteral("To Change Manually :-"),
+            QStringLiteral("Right Click On DeskTop"),
+            QStringLiteral("Select Properties"),
+            QStringLiteral("Select Settings"),
+            QStringLiteral("Click Advanced Button"),
+            QStringLiteral("Select SMALL Fonts (or 96 DPI)"),
+            QStringLiteral("A Re-Boot Is Then Required"),
+            QString(),
+            QStringLiteral("To Change Back After Do The Reverse :-")};
+        QString text;
+        for (const QString& line : lines)
+            text += line + QChar(13);
+        m.s.messages->show(QStringLiteral("               LARGE FONTS BEING USED !!!"), text,
+                           MessageBox::Icon::Information);
+        m.ended = true;
+        m.s.terminator->endProgram();
+        return;
+    }
+    m.desktop().ChangeRes(800, 600);
+    m.w.move(0, 0);
+    m.w.show();
+    m.sounds.load();
+    m.profile.playernumber = QStringLiteral("1");
+    LoadProfile(m.profile, 1, LoadVariant::StartUp, *m.s.settings);
+    if (m.profile.reelspeed < 1)
+        m.profile.reelspeed = 1;
+    m.w.setWindowTitle(QStringLiteral("Current Player       ") + m.profile.currentplayer);
+    m.showCredit();
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    m.g.linesplayed = 20;
+    m.play(110);
+    m.w.play[1]->setFocus();
+}
+
+void Cabinet::mnuexit_Click() {
+    m.play(119);
+    SaveProfile(m.profile, *m.s.settings);
+    m.desktop().RestoreRes();
+    m.ended = true;
+    m.s.terminator->endProgram();
+}
+
+void Cabinet::Form_QueryUnload() {
+    m.sounds.silence();
+    SaveProfile(m.profile, *m.s.settings);
+    m.desktop().RestoreRes();
+    m.ended = true;
+    m.s.terminator->endProgram();
+}
+
+// --- Credit meter ------------------------------------------------------------
+
+void Cabinet::COINSIN_Click() {
+    m.w.pannomoney->hide();
+    addChecked(m.profile.bank, 15);
+    addChecked(m.profile.amountinvested, 15);
+    m.showCredit();
+    m.w.repaint();
+    m.w.keyPreview = true;
+}
+
+void Cabinet::mnuquickcredit_Click() {
+    if (m.g.freespins > 0)
+        return;
+    m.play(119);
+    if (std::int64_t(m.profile.bank) + 5000 > 50000) {
+        m.s.messages->show(QStringLiteral("Slot_Brev"),
+                           QStringLiteral("Sorry... You've reached the limit, ") + QChar(13) +
+                               QStringLiteral("Please lose some more first") + QChar(13) +
+                               QStringLiteral("(Shouldn't take long !!!)"),
+                           MessageBox::Icon::Information);
+        return;
+    }
+    addChecked(m.profile.bank, 5000);
+    m.w.pannomoney->hide();
+    addChecked(m.profile.amountinvested, 5000);
+    m.showCredit();
+    m.w.keyPreview = true;
+}
+
+void Cabinet::mnuzerocredit_Click() {
+    m.play(119);
+    addChecked(m.profile.amountinvested, -std::int64_t(m.profile.bank));
+    m.profile.bank = 0;
+    m.showCredit();
+}
+
+// --- Lines, bets and the spin start -----------------------------------------
+
+void Cabinet::payline_Click(int index) {
+    auto& w = m.w;
+    m.play(119);
+    m.g.linesplayed = std::int16_t(linesOfButton(index));
+    for (int k = 1; k <= 20; ++k)
+        w.l[std::size_t(k)]->setPicture(w.linepics.picture(k));
+    for (int k = m.g.linesplayed + 1; k <= 20; ++k)
+        w.l[std::size_t(k)]->setPicture(w.linepics.picture(k + 20));
+    w.hideCellBoxes();
+    // The badge and cell-box loops leave the blink phase at 16, which makes
+    // the next tick of a running line display an off tick.
+    m.g.flashphase = 16;
+}
+
+void Cabinet::play_Click(int index) {
+    auto& g = m.g;
+    auto& w = m.w;
+    const bool paid = g.freespins < 1;
+    if (paid) {
+        m.play(119);
+        g.takenwin = 0;
+        g.atrisk = 0;
+        g.freespinwin = 0;
+        g.wincounted = 0;
+        g.linebet = std::int16_t(betOfButton(index));
+        if (m.totalBet() > m.profile.bank) {
+            m.play(107);
+            w.pannomoney->show();
+            w.COINSIN->setEnabled(true);
+            return;
+        }
+    }
+
+    m.beginSpin();
+    w.COINSIN->setEnabled(false);
+    for (int i = 1; i <= 6; ++i)
+        w.play[std::size_t(i)]->setEnabled(false);
+    for (int i = 1; i <= 5; ++i) {
+        w.payline[std::size_t(i)]->setEnabled(false);
+        g.tally.scattercell[std::size_t(i)] = 0;
+        g.tally.wildcell[std::size_t(i)] = 0;
+        g.tally.wildcell2[std::size_t(i)] = 0;
+    }
+    w.Timer1->setEnabled(false);
+    w.Timer2->setEnabled(false);
+    w.Timer4->setEnabled(false);
+    if (paid) {
+        w.doublebutton->show();
+        w.LABWIN->setCaption(QStringLiteral("Good Luck"));
+        w.lblwin->setCaption(QStringLiteral(" "));
+        w.lbllast->setCaption(dollarsForm(m.totalBet()));
+        w.Timerwincounter->setEnabled(false);
+    }
+    for (int k = 1; k <= 20; ++k)
+        g.linematch[std::size_t(k)] = 0;
+    g.scatterframe = 1;
+
+    m.spin->runSpin();
+
+    g.keycount = 0;
+    m.s.yield->processEvents();
+    if (m.ended)
+        return;
+    // A gamble entered at the yield keeps the machine's buttons locked until
+    // it is collected or lost.
+    if (w.pandouble->isHidden()) {
+        for (int i = 1; i <= 6; ++i)
+            w.play[std::size_t(i)]->setEnabled(true);
+        for (int i = 1; i <= 5; ++i)
+            w.payline[std::size_t(i)]->setEnabled(true);
+        w.COINSIN->setEnabled(true);
+    }
+    m.endSpin();
+}
+
+void Cabinet::Form_KeyPress(int& keyAscii) {
+    auto& g = m.g;
+    if (m.totalBet() > m.profile.bank) {
+        m.play(107);
+        m.w.pannomoney->show();
+        m.w.repaint();
+        return;
+    }
+    ++g.keycount;
+    if (g.keycount > 1)
+        return;
+    if (keyAscii == 32) {
+        const int button = buttonOfBet(g.linebet);
+        if (button > 0)
+            m.w.play[std::size_t(button)]->press();
+        g.keycount = 0;
+    } else {
+        keyAscii = 32;
+        g.keycount = 0;
+    }
+}
+
+} // namespace brev

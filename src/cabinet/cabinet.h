@@ -1,0 +1,42 @@
+#pragma once
+// The machine cabinet's handlers on the main window: start-up and shut-down,
+// the credit meter, the line and bet buttons, the space bar.
+
+#include <QString>
+#include <cstdint>
+
+namespace brev {
+
+class Machine;
+
+// Bet per line of bet button 1..6 (1, 2, 3, 5, 10, 20), and back; a bet that
+// no button stands for maps to 0.
+int betOfButton(int index);
+int buttonOfBet(int bet);
+// Lines played of line button 1..5 (1, 5, 10, 15, 20).
+int linesOfButton(int index);
+
+class Cabinet {
+  public:
+    explicit Cabinet(Machine& m) : m(m) {}
+
+    bool IsScreenFontSmall();
+    void Form_Load();
+    void Form_QueryUnload();
+    void mnuexit_Click();
+
+    void COINSIN_Click();
+    void mnuquickcredit_Click();
+    void mnuzerocredit_Click();
+
+    void payline_Click(int index);
+    void play_Click(int index);
+    void Form_KeyPress(int& keyAscii);
+
+    int screendpi = 0;
+
+  private:
+    Machine& m;
+};
+
+} // namespace brev

@@ -1,0 +1,250 @@
+#include "cabinet/controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace brev {
+
+int px(int twips) {
+    return int(std::lround(twips / 15.0));
+}
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+QFont comicFont(double points, bool bold) {
+    QFont f(QStringLiteral("Comic Neue"));
+    f.setStyleHint(QFont::Cursive);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont dialogFont(double points, bool bold) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont serifFont(double points, bool bold) {
+    QFont f(QStringLiteral("Liberation Serif"));
+    f.setStyleHint(QFont::Serif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// --- Label ---------------------------------------------------------------
+
+Label::Label(QWidget* parent, QRect geometry, Size size) : QLabel(parent), size_(size) {
+    setGeometry(geometry);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+void Label::setCaption(const QString& text) {
+    setText(text);
+    if (size_ == Size::Grows) {
+        const QPoint topLeft = pos();
+        const QFontMetrics fm(font());
+        const int w = std::max(1, fm.horizontalAdvance(text) + 2);
+        setGeometry(topLeft.x(), topLeft.y(), w, std::max(height(), fm.height()));
+    }
+}
+
+void Label::setColour(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    setPalette(p);
+}
+
+// --- Picture -------------------------------------------------------------
+
+Picture::Picture(QWidget* parent, QRect geometry) : QWidget(parent) {
+    setGeometry(geometry);
+}
+
+void Picture::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void Picture::setBorder(int width, bool sunken) {
+    border_ = width;
+    sunken_ = sunken;
+    update();
+}
+
+void Picture::sizeToPicture() {
+    if (!picture_.isNull())
+        resize(picture_.width() + 2 * border_, picture_.height() + 2 * border_);
+}
+
+void Picture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (background_.isValid())
+        p.fillRect(rect(), background_);
+    if (border_ > 0) {
+        const QColor dark(96, 96, 96), light(255, 255, 255);
+        for (int i = 0; i < border_; ++i) {
+            const QRect r = rect().adjusted(i, i, -i - 1, -i - 1);
+            p.setPen(sunken_ ? dark : light);
+            p.drawLine(r.topLeft(), r.topRight());
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.setPen(sunken_ ? light : dark);
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomRight());
+        }
+    }
+    if (!picture_.isNull())
+        p.drawPixmap(border_, border_, picture_);
+}
+
+// --- PicButton -----------------------------------------------------------
+
+PicButton::PicButton(QWidget* parent, QRect geometry, Fit fit)
+    : QAbstractButton(parent), fit_(fit) {
+    setGeometry(geometry);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void PicButton::setFace(const QPixmap& face) {
+    face_ = face;
+    if (fit_ == Fit::SizeToFace && !face_.isNull())
+        resize(face_.width() + 2 * bevel_, face_.height() + 2 * bevel_);
+    update();
+}
+
+void PicButton::press() {
+    if (enabledFlag(this))
+        emit clicked();
+}
+
+QSize PicButton::sizeHint() const {
+    return size();
+}
+
+void PicButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool down = isDown();
+    QRect inner = rect().adjusted(bevel_, bevel_, -bevel_, -bevel_);
+    if (bevel_ > 0) {
+        p.fillRect(rect(), palette().button());
+        const QColor light(255, 255, 255), dark(96, 96, 96);
+        for (int i = 0; i < bevel_; ++i) {
+            const QRect r = rect().adjusted(i, i, -i - 1, -i - 1);
+            p.setPen(down ? dark : light);
+            p.drawLine(r.topLeft(), r.topRight());
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.setPen(down ? light : dark);
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomRight());
+        }
+    }
+    if (down)
+        inner.translate(1, 1);
+    if (!face_.isNull()) {
+        if (fit_ == Fit::Stretch)
+            p.drawPixmap(inner, face_);
+        else
+            p.drawPixmap(inner.center() - QPoint(face_.width() / 2, face_.height() / 2), face_);
+    }
+    if (!text().trimmed().isEmpty()) {
+        p.setFont(font());
+        p.setPen(enabledFlag(this) ? captionColour_ : QColor(128, 128, 128));
+        p.drawText(inner, Qt::AlignCenter, text());
+    }
+    if (!enabledFlag(this) && !face_.isNull()) {
+        // A disabled picture button reads as dimmed.
+        p.fillRect(inner, QColor(255, 255, 255, 90));
+    }
+    if (hasFocus() && bevel_ > 0) {
+        p.setPen(QPen(QColor(0, 0, 0, 140), 1, Qt::DotLine));
+        p.drawRect(inner.adjusted(2, 2, -3, -3));
+    }
+}
+
+void PicButton::keyPressEvent(QKeyEvent* e) {
+    e->ignore();
+}
+void PicButton::keyReleaseEvent(QKeyEvent* e) {
+    e->ignore();
+}
+
+// --- OptionButton --------------------------------------------------------
+
+OptionButton::OptionButton(QWidget* parent, QRect geometry, const QString& caption)
+    : QAbstractButton(parent) {
+    setGeometry(geometry);
+    setText(caption);
+    setCheckable(true);
+    setAutoExclusive(false);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void OptionButton::select() {
+    if (parentWidget()) {
+        for (auto* other : parentWidget()->findChildren<OptionButton*>(Qt::FindDirectChildrenOnly))
+            if (other != this)
+                other->setChecked(false);
+    }
+    setChecked(true);
+    emit clicked();
+}
+
+QSize OptionButton::sizeHint() const {
+    return size();
+}
+
+void OptionButton::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && isDown()) {
+        setDown(false);
+        select();
+        e->accept();
+        return;
+    }
+    QAbstractButton::mouseReleaseEvent(e);
+}
+
+void OptionButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int d = std::min(13, height() - 2);
+    const QRectF circle(1.5, (height() - d) / 2.0 + 0.5, d - 1, d - 1);
+    p.setPen(QPen(QColor(64, 64, 64), 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(circle);
+    if (isChecked()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 20, 20));
+        p.drawEllipse(circle.adjusted(3.5, 3.5, -3.5, -3.5));
+    }
+    p.setFont(font());
+    p.setPen(isEnabled() ? captionColour_ : QColor(128, 128, 128));
+    p.drawText(rect().adjusted(d + 5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+// --- Timer ---------------------------------------------------------------
+
+Timer::Timer(QObject* parent, int intervalMs) : QTimer(parent) {
+    setInterval(intervalMs);
+}
+
+void Timer::setEnabled(bool on) {
+    if (on) {
+        if (!isActive())
+            start();
+    } else {
+        stop();
+    }
+}
+
+} // namespace brev

@@ -1,0 +1,144 @@
+#pragma once
+// The small set of controls the machine's windows are built from: labels,
+// picture boxes, picture buttons, option buttons, timers and line segments.
+// Places and sizes are given in twips (15 to a pixel) and converted once here.
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace brev {
+
+// Twips to pixels, to the nearest pixel.
+int px(int twips);
+QRect twipsRect(int left, int top, int width, int height);
+
+// The face used for lettering where the original names Comic Sans MS.
+QFont comicFont(double points, bool bold = true);
+// The dialog font of the secondary windows (MS Sans Serif in the original).
+QFont dialogFont(double points = 8.25, bool bold = false);
+QFont serifFont(double points, bool bold = true);
+
+// A control's own flags, independent of its window: a control inside a
+// disabled or hidden window keeps them.
+inline bool enabledFlag(const QWidget* w) {
+    return !w->testAttribute(Qt::WA_ForceDisabled);
+}
+inline bool shownFlag(const QWidget* w) {
+    return !w->isHidden();
+}
+
+// A text label. A growing label sizes itself to its caption on one line and
+// keeps its left and top edges.
+class Label : public QLabel {
+    Q_OBJECT
+  public:
+    enum class Size { Fixed, Grows };
+    Label(QWidget* parent, QRect geometry, Size size = Size::Fixed);
+    void setCaption(const QString& text);
+    QString caption() const { return text(); }
+    void setColour(const QColor& colour);
+
+  private:
+    Size size_;
+};
+
+// An image control or picture box: shows its picture at its own size from the
+// top-left corner, over an optional background colour and border.
+class Picture : public QWidget {
+    Q_OBJECT
+  public:
+    Picture(QWidget* parent, QRect geometry);
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+    void setBackground(const QColor& colour) { background_ = colour; }
+    // A border of this many pixels drawn around the picture (sunken when
+    // `sunken`), the picture inside it.
+    void setBorder(int width, bool sunken);
+    // Resize to the picture plus the border.
+    void sizeToPicture();
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    QPixmap picture_;
+    QColor background_;
+    int border_ = 0;
+    bool sunken_ = false;
+};
+
+// A picture button: its face is a picture (stretched, centred or sizing the
+// button) and it may carry a caption. It has no keyboard action of its own:
+// keys reach the window's key handler, not the button.
+class PicButton : public QAbstractButton {
+    Q_OBJECT
+  public:
+    enum class Fit { Stretch, Centre, SizeToFace };
+    PicButton(QWidget* parent, QRect geometry, Fit fit = Fit::Stretch);
+    void setFace(const QPixmap& face);
+    const QPixmap& face() const { return face_; }
+    void setBevel(int width) { bevel_ = width; }
+    void setCaptionColour(const QColor& colour) { captionColour_ = colour; }
+    // Setting the button's value from code: runs its click handler at once
+    // when its own enabled flag is on, hidden or not; a disabled button does
+    // nothing.
+    void press();
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+  private:
+    QPixmap face_;
+    Fit fit_;
+    int bevel_ = 0;
+    QColor captionColour_ = Qt::black;
+};
+
+// An option button of a group (one group per container): selecting it from
+// code or by a click runs its click handler at once.
+class OptionButton : public QAbstractButton {
+    Q_OBJECT
+  public:
+    OptionButton(QWidget* parent, QRect geometry, const QString& caption = {});
+    // Selects this option, clears the others of its container and runs the
+    // click handler, even when it was selected already.
+    void select();
+    bool selected() const { return isChecked(); }
+    void setCaptionColour(const QColor& colour) { captionColour_ = colour; }
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    QColor captionColour_ = Qt::black;
+};
+
+// A window timer whose enabled flag starts and stops it; enabling a running
+// timer leaves its countdown alone.
+class Timer : public QTimer {
+    Q_OBJECT
+  public:
+    Timer(QObject* parent, int intervalMs);
+    void setEnabled(bool on);
+    bool enabled() const { return isActive(); }
+};
+
+// A line control drawn on its window's surface, beneath every child control.
+struct LineSegment {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // twips
+    QColor colour = Qt::black;
+    bool visible = false;
+};
+
+} // namespace brev

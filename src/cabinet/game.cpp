@@ -1,0 +1,82 @@
+#include "cabinet/game.h"
+
+namespace brev {
+
+Game::Game(const Services& services)
+    : machine(window, services), cabinet(machine), spin(machine), display(machine),
+      gamble(machine) {
+    machine.cabinet = &cabinet;
+    machine.spin = &spin;
+    machine.display = &display;
+    machine.gamble = &gamble;
+    window.loadPictures();
+    wire();
+}
+
+Game::~Game() = default;
+
+void Game::start() {
+    cabinet.Form_Load();
+}
+
+void Game::wire() {
+    BrevWindow& w = window;
+    Machine& m = machine;
+    // A handler runs only while the program lives.
+    auto on = [&m](auto handler) {
+        return [&m, handler]() {
+            if (!m.ended)
+                handler();
+        };
+    };
+    // Commands that change the credit, switch the profile or end the program
+    // wait while a spin runs.
+    auto held = [&m](auto handler) { return [&m, handler]() { m.whenIdle(handler); }; };
+
+    for (int i = 1; i <= 5; ++i)
+        QObject::connect(w.payline[std::size_t(i)], &QAbstractButton::clicked, &w,
+                         on([this, i] { cabinet.payline_Click(i); }));
+    for (int i = 1; i <= 6; ++i)
+        QObject::connect(w.play[std::size_t(i)], &QAbstractButton::clicked, &w,
+                         on([this, i] { cabinet.play_Click(i); }));
+    QObject::connect(w.COINSIN, &QAbstractButton::clicked, &w,
+                     on([this] { cabinet.COINSIN_Click(); }));
+    QObject::connect(w.doublebutton, &QAbstractButton::clicked, &w,
+                     on([this] { gamble.doublebutton_Click(); }));
+    QObject::connect(w.takewin, &QAbstractButton::clicked, &w,
+                     on([this] { display.takewin_Click(); }));
+    QObject::connect(w.betred, &QAbstractButton::clicked, &w,
+                     on([this] { gamble.betred_Click(); }));
+    QObject::connect(w.betblack, &QAbstractButton::clicked, &w,
+                     on([this] { gamble.betblack_Click(); }));
+    QObject::connect(w.cancelbet, &QAbstractButton::clicked, &w,
+                     on([this] { gamble.cancelbet_Click(); }));
+    for (int i = 1; i <= 4; ++i)
+        QObject::connect(w.suitbet[std::size_t(i)], &QAbstractButton::clicked, &w,
+                         on([this, i] { gamble.suitbet_Click(i); }));
+
+    QObject::connect(w.Timer1, &QTimer::timeout, &w, on([this] { display.Timer1_Timer(); }));
+    QObject::connect(w.Timer2, &QTimer::timeout, &w, on([this] { display.Timer2_Timer(); }));
+    QObject::connect(w.Timer4, &QTimer::timeout, &w, on([this] { display.Timer4_Timer(); }));
+    QObject::connect(w.Timerfreespins, &QTimer::timeout, &w,
+                     on([this] { display.Timerfreespins_Timer(); }));
+    QObject::connect(w.Timerwincounter, &QTimer::timeout, &w,
+                     on([this] { display.Timerwincounter_Timer(); }));
+    QObject::connect(w.Timerrespin, &QTimer::timeout, &w,
+                     on([this] { display.Timerrespin_Timer(); }));
+
+    QObject::connect(w.mnuzerocredit, &QAction::triggered, &w,
+                     on(held([this] { cabinet.mnuzerocredit_Click(); })));
+    QObject::connect(w.mnuquickcredit, &QAction::triggered, &w,
+                     on(held([this] { cabinet.mnuquickcredit_Click(); })));
+    QObject::connect(w.mnuexit, &QAction::triggered, &w,
+                     on(held([this] { cabinet.mnuexit_Click(); })));
+
+    w.onKeyPress = [this](int& keyAscii) {
+        if (!machine.ended)
+            cabinet.Form_KeyPress(keyAscii);
+    };
+    w.onQueryUnload = on(held([this] { cabinet.Form_QueryUnload(); }));
+}
+
+} // namespace brev

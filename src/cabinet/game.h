@@ -1,0 +1,35 @@
+#pragma once
+// The whole machine: the main window, its shared state and the four
+// subsystems, with every control, timer, menu command and key wired to its
+// handler. The game and the tests build exactly this.
+
+#include "cabinet/brevwindow.h"
+#include "cabinet/cabinet.h"
+#include "cabinet/machine.h"
+#include "display/windisplay.h"
+#include "gamble/gamble.h"
+#include "spin/spinengine.h"
+#include <memory>
+
+namespace brev {
+
+class Game {
+  public:
+    explicit Game(const Services& services);
+    ~Game();
+
+    // Runs the main window's load handler (start-up).
+    void start();
+
+    BrevWindow window;
+    Machine machine;
+    Cabinet cabinet;
+    SpinEngine spin;
+    WinDisplay display;
+    Gamble gamble;
+
+  private:
+    void wire();
+};
+
+} // namespace brev

@@ -1,0 +1,39 @@
+#include "cabinet/machine.h"
+
+#include "cabinet/money.h"
+
+namespace brev {
+
+Machine::Machine(BrevWindow& window, const Services& services)
+    : w(window), s(services), sounds(*services.sound), desktopControl(services) {}
+
+void Machine::showAmount(Label* credits, Label* dollars, std::int64_t amount) {
+    credits->setCaption(creditsForm(amount));
+    dollars->setCaption(dollarsForm(amount));
+}
+
+void Machine::showCredit() {
+    showAmount(w.PANELBANK, w.Lblcredit, profile.bank);
+}
+
+void Machine::endSpin() {
+    if (spinDepth_ > 0)
+        --spinDepth_;
+    // Commands held back during the spin run now, in the order they came.
+    while (spinDepth_ == 0 && !held_.empty() && !ended) {
+        auto command = std::move(held_.front());
+        held_.erase(held_.begin());
+        command();
+    }
+}
+
+void Machine::whenIdle(std::function<void()> command) {
+    if (ended)
+        return;
+    if (spinRunning())
+        held_.push_back(std::move(command));
+    else
+        command();
+}
+
+} // namespace brev

@@ -1,0 +1,105 @@
+#pragma once
+// The one home of the machine's shared state: the current player profile, the
+// main window's game state and controls, the sound bank and the platform
+// services. Each subsystem holds a reference to it.
+
+#include "cabinet/brevwindow.h"
+#include "cabinet/displaymode.h"
+#include "cabinet/profile.h"
+#include "cabinet/soundbank.h"
+#include "platform/services.h"
+#include "spin/rules.h"
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace brev {
+
+class Cabinet;
+class SpinEngine;
+class WinDisplay;
+class Gamble;
+
+// The main window's game state: all 0 when it opens.
+struct GameState {
+    std::int16_t linesplayed = 0;
+    std::int16_t linebet = 0;
+    std::int32_t spinwin = 0;
+    std::int16_t freespins = 0;
+    std::int16_t freespinsplayed = 0;
+    std::int32_t freespinwin = 0;
+    std::int32_t takenwin = 0;
+    std::int32_t atrisk = 0;
+    std::int16_t historycount = 0;
+    std::int32_t wincounted = 0;
+    std::int16_t wincountstep = 0;
+    int keycount = 0;
+
+    // Winning-line display and animations.
+    int flashphase = 0;
+    std::int16_t lineticks = 0;
+    std::int16_t showpos = 0; // kept by the line display between ticks
+    int scatterframe = 0;
+    std::int16_t wildframe = 0;
+    std::int16_t fsframe = 0; // kept by the award show between ticks
+    std::int16_t fspass = 0;
+    std::int16_t focusbutton = 0; // kept by Take Win
+
+    // Per-spin results.
+    std::array<std::int16_t, 6> reelstop{}; // reel1stop..reel5stop
+    std::array<std::int32_t, 6> reeltop{};  // reel1top..reel5top, twips
+    rules::Tally tally;                     // linesym, linewild, cells, counts
+    std::array<std::int16_t, 21> winline{};
+    std::array<std::int16_t, 21> linematch{};
+};
+
+class Machine {
+  public:
+    Machine(BrevWindow& window, const Services& services);
+
+    Profile profile;
+    GameState g;
+    BrevWindow& w;
+    Services s;
+    SoundBank sounds;
+    DesktopControl desktopControl;
+    DesktopControl& desktop() { return desktopControl; }
+
+    Cabinet* cabinet = nullptr;
+    SpinEngine* spin = nullptr;
+    WinDisplay* display = nullptr;
+    Gamble* gamble = nullptr;
+
+    // The total bet, linebet x linesplayed, formed in 16 bits.
+    std::int16_t totalBet() const { return std::int16_t(g.linebet * g.linesplayed); }
+
+    // Shows the credit: PANELBANK in credits, then Lblcredit in dollars.
+    void showCredit();
+    // Shows an amount in a pair of labels: credits form, then dollars form.
+    static void showAmount(Label* credits, Label* dollars, std::int64_t amount);
+
+    // A spin is running from the moment the bet handler locks the machine's
+    // buttons until it gives them back (nested free spins and re-draws
+    // included). Menu commands that change the credit, switch the profile or
+    // end the program are held back meanwhile and run, in order, once the
+    // outermost spin has ended.
+    bool spinRunning() const { return spinDepth_ > 0; }
+    void beginSpin() { ++spinDepth_; }
+    void endSpin();
+    // Runs `command` now, or once the running spin has ended.
+    void whenIdle(std::function<void()> command);
+    bool hasHeldCommands() const { return !held_.empty(); }
+
+    // Set once the program has been asked to end; nothing runs after it.
+    bool ended = false;
+
+    // Plays a sound of the bank.
+    void play(int number) { sounds.play(number); }
+
+  private:
+    int spinDepth_ = 0;
+    std::vector<std::function<void()>> held_;
+};
+
+} // namespace brev

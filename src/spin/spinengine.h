@@ -1,0 +1,40 @@
+#pragma once
+// The spin engine on the main window: the five reel procedures that draw and
+// tally each reel, and the settlement with its pays and booking, the payout
+// governor, the reel animation and the settlement end.
+
+namespace brev {
+
+class Machine;
+
+class SpinEngine {
+  public:
+    explicit SpinEngine(Machine& m) : m(m) {}
+
+    // One whole spin: the reel chain, drawn again for as long as the payout
+    // governor voids its settlement (a loop keeps the stack flat).
+    void runSpin();
+
+    void SpinReel1();
+    void SpinReel2();
+    void SpinReel3();
+    void SpinReel4();
+    void SpinReel5();
+    void SettleSpin();
+
+    // The step (twips per frame) of the reel animation for a reel speed.
+    static int reelStep(int reelspeed);
+
+  private:
+    void drawReel(int reel);
+    bool governor();
+    void animateReels();
+    void settlementEnd();
+    void stopSound(int reel);
+    void moveStrip(int reel, int top);
+
+    Machine& m;
+    bool voided_ = false;
+};
+
+} // namespace brev

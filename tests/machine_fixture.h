@@ -1,0 +1,87 @@
+#pragma once
+// A whole machine on test doubles: the real main window and handlers, with
+// pauses recorded, sounds recorded, draws scripted and a store in memory.
+
+#include "cabinet/game.h"
+#include "platform/doubles.h"
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace brev::testing {
+
+struct MachineFixture {
+    Doubles d;
+    std::unique_ptr<Game> game;
+
+    MachineFixture() { game = std::make_unique<Game>(d.services()); }
+    // Builds the machine on the doubles with some services replaced.
+    explicit MachineFixture(const std::function<void(Services&)>& adjust) {
+        Services s = d.services();
+        adjust(s);
+        game = std::make_unique<Game>(s);
+    }
+
+    Machine& m() { return game->machine; }
+    BrevWindow& w() { return game->window; }
+    GameState& g() { return game->machine.g; }
+    Profile& profile() { return game->machine.profile; }
+
+    // Start-up with profile 1 holding `bank` credits; sounds and pauses of
+    // the start-up are forgotten.
+    void start(std::int32_t bank = 0) {
+        if (bank != 0) {
+            d.settings.values["player1/bank"] = QString::number(bank);
+            d.settings.values["player1/reelspeed"] = QStringLiteral("1");
+        }
+        game->start();
+        forget();
+    }
+
+    void forget() {
+        d.sound.played.clear();
+        d.pause.pauses.clear();
+        d.random.draws.clear();
+    }
+
+    // Queues the five stops of the next spin, and a governor coin of 1 (the
+    // spin stands) when `coin` is given.
+    void script(std::initializer_list<int> stops, int coin = 0) {
+        d.random.push(stops);
+        if (coin)
+            d.random.push({coin});
+    }
+
+    // The first stops (in counting order) whose spin satisfies `wanted` for
+    // the given bet and lines.
+    static std::array<int, 5>
+    findStops(int linebet, int lines,
+              const std::function<bool(const rules::Tally&, const rules::Pays&)>& wanted) {
+        for (int a = 1; a <= 22; ++a)
+            for (int b = 1; b <= 22; ++b)
+                for (int c = 1; c <= 22; ++c)
+                    for (int e = 1; e <= 22; ++e)
+                        for (int f = 1; f <= 22; ++f) {
+                            rules::Tally t;
+                            rules::clearTally(t);
+                            const std::array<int, 5> stops{a, b, c, e, f};
+                            for (int r = 1; r <= 5; ++r)
+                                rules::tallyReel(t, r, stops[std::size_t(r - 1)]);
+                            if (wanted(t, rules::evaluate(t, linebet, lines)))
+                                return stops;
+                        }
+        return {0, 0, 0, 0, 0};
+    }
+
+    void script(const std::array<int, 5>& stops, int coin = 0) {
+        for (int s : stops)
+            d.random.push({s});
+        if (coin)
+            d.random.push({coin});
+    }
+
+    // Presses a machine button as a click would.
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+
+} // namespace brev::testing

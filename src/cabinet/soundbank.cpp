@@ -1,0 +1,50 @@
+#include "cabinet/soundbank.h"
+
+#include <QFile>
+
+namespace brev {
+
+namespace {
+
+QString nameOf(int number) {
+    return QStringLiteral("wav%1").arg(number);
+}
+
+} // namespace
+
+const std::array<int, 17>& SoundBank::numbers() {
+    static const std::array<int, 17> order{101, 102, 103, 104, 105, 106, 107, 108, 109,
+                                           110, 111, 112, 113, 119, 120, 121, 122};
+    return order;
+}
+
+void SoundBank::load() {
+    for (int number : numbers()) {
+        QFile file(QStringLiteral(":/sounds/RESOURCE_ID_%1.wav").arg(number));
+        wav_[std::size_t(number)] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+}
+
+void SoundBank::play(int number) {
+    out_.play(nameOf(number), wav(number));
+}
+
+void SoundBank::playLooping(int number) {
+    out_.playLooping(nameOf(number), wav(number));
+}
+
+void SoundBank::silence() {
+    out_.silence();
+}
+
+const QByteArray& SoundBank::wav(int number) const {
+    static const QByteArray none;
+    return number >= 0 && std::size_t(number) < wav_.size() ? wav_[std::size_t(number)] : none;
+}
+
+void SoundBank::setWav(int number, QByteArray image) {
+    if (number >= 0 && std::size_t(number) < wav_.size())
+        wav_[std::size_t(number)] = std::move(image);
+}
+
+} // namespace brev

@@ -1,0 +1,135 @@
+// The reel pictures of art.h: symbols, strips, the scatter, wild and award
+// frames and the emblem icon. Each is made on first use and kept for the
+// life of the program (never freed, so no picture outlives the application
+// object in a static destructor).
+
+#include "cabinet/art.h"
+
+#include "cabinet/art_reelpaint.h"
+#include "spin/rules.h"
+
+#include <QPainter>
+#include <array>
+
+namespace brev::art {
+
+namespace {
+
+using reel::kCell;
+
+constexpr int kSymbols = 12;
+constexpr int kStripCells = 29;
+
+// The twelve symbol cells as images, index 1..12; the strips are composed
+// from these so each symbol is drawn once.
+const std::array<QImage, kSymbols + 1>& symbolCells() {
+    static const auto* const cells = [] {
+        auto* c = new std::array<QImage, kSymbols + 1>;
+        for (int s = 1; s <= kSymbols; ++s)
+            (*c)[std::size_t(s)] = reel::onCell(reel::symbolLayer(s, kCell));
+        return c;
+    }();
+    return *cells;
+}
+
+// The strip position shown by strip cell 0..28: cells 1..24 are the strip
+// itself; cell 0 repeats position 24 and cells 25..28 positions 1..4, so the
+// strip seems to run on round the reel while it spins.
+int positionOfCell(int cell) {
+    if (cell == 0)
+        return rules::kStripLen;
+    if (cell > rules::kStripLen)
+        return cell - rules::kStripLen;
+    return cell;
+}
+
+QImage makeStrip(int reelNo) {
+    const auto& cells = symbolCells();
+    QImage strip(kCell, kCell * kStripCells, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&strip);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int c = 0; c < kStripCells; ++c)
+        p.drawImage(0, c * kCell, cells[std::size_t(rules::symbolAt(reelNo, positionOfCell(c)))]);
+    return strip;
+}
+
+QImage blankCell() {
+    QImage img(kCell, kCell, QImage::Format_ARGB32_Premultiplied);
+    img.fill(reel::blankGreen());
+    return img;
+}
+
+// A cell with a shadowed picture drawn in the design space over it.
+QImage framed(const std::function<void(QPainter&)>& paint) {
+    return reel::onCell(reel::shadowedLayer(kCell, paint));
+}
+
+} // namespace
+
+QPixmap symbol(int s) {
+    static const auto* const pictures = [] {
+        auto* pix = new std::array<QPixmap, kSymbols + 1>;
+        for (int i = 1; i <= kSymbols; ++i)
+            (*pix)[std::size_t(i)] = QPixmap::fromImage(symbolCells()[std::size_t(i)]);
+        return pix;
+    }();
+    return s >= 1 && s <= kSymbols ? (*pictures)[std::size_t(s)] : QPixmap();
+}
+
+QPixmap reelStrip(int reelNo) {
+    static const auto* const strips = [] {
+        auto* pix = new std::array<QPixmap, rules::kReels + 1>;
+        for (int r = 1; r <= rules::kReels; ++r)
+            (*pix)[std::size_t(r)] = QPixmap::fromImage(makeStrip(r));
+        return pix;
+    }();
+    return reelNo >= 1 && reelNo <= rules::kReels ? (*strips)[std::size_t(reelNo)] : QPixmap();
+}
+
+ImageList listscatter() {
+    static const auto* const list = [] {
+        std::vector<QPixmap> frames;
+        const QImage backdrop = reel::scatterBackdrop(kCell);
+        for (int f = 1; f <= reel::kScatterFrames; ++f)
+            frames.push_back(QPixmap::fromImage(reel::onCell(reel::scatterLayer(backdrop, f))));
+        frames.push_back(QPixmap::fromImage(blankCell()));
+        return new ImageList(std::move(frames));
+    }();
+    return *list;
+}
+
+ImageList listwild() {
+    static const auto* const list = [] {
+        std::vector<QPixmap> frames;
+        for (int step = 0; step < reel::kWildFrames; ++step)
+            frames.push_back(QPixmap::fromImage(
+                framed([step](QPainter& p) { reel::paintWild(p, reel::wildColours(step)); })));
+        return new ImageList(std::move(frames));
+    }();
+    return *list;
+}
+
+ImageList imageList3() {
+    static const auto* const list = [] {
+        std::vector<QPixmap> frames;
+        for (int step = 1; step <= reel::kAwardFrames; ++step)
+            frames.push_back(
+                QPixmap::fromImage(framed([step](QPainter& p) { reel::paintAward(p, step); })));
+        return new ImageList(std::move(frames));
+    }();
+    return *list;
+}
+
+QPixmap emblemIcon() {
+    static const auto* const icon = [] {
+        QImage img(30, 30, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        reel::paintEmblemIcon(p);
+        p.end();
+        return new QPixmap(QPixmap::fromImage(img));
+    }();
+    return *icon;
+}
+
+} // namespace brev::art

@@ -1,0 +1,14 @@
+#include "platform/production_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace brev {
+
+void ExitTerminator::endProgram() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+} // namespace brev

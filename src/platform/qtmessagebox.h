@@ -1,0 +1,15 @@
+#pragma once
+// Message boxes as modal Qt dialogs over the active window.
+
+#include "platform/services.h"
+
+namespace brev {
+
+class QtMessageBox : public MessageBox {
+  public:
+    // The text is shown as plain text; carriage returns, alone or before a
+    // line feed, break the line.
+    void show(const QString& title, const QString& text, Icon icon) override;
+};
+
+} // namespace brev

@@ -1,0 +1,38 @@
+#pragma once
+// The machine's dealings with the desktop: the screen size it plays at, and
+// the web page the about window links to.
+
+#include "platform/services.h"
+
+#include <QString>
+#include <optional>
+
+namespace brev {
+
+class DesktopControl {
+  public:
+    DesktopControl(DisplayMode& display, WebLink& link, MessageBox& messages);
+    explicit DesktopControl(const Services& services);
+
+    // Switches the display to w x h (each rounded to the nearest whole
+    // number, halves to even) when the display offers that size; otherwise
+    // leaves it as it is. Nothing is reported either way. The first change
+    // remembers the size in use before it.
+    void ChangeRes(float w, float h);
+
+    // Goes back to the size in use before the first change; does nothing
+    // when no change was ever made.
+    void RestoreRes();
+
+    // Hands the link to the desktop with the busy pointer up; a failure is
+    // told in a box titled "ExecuteLink" with the system's error number.
+    void ExecuteLink(const QString& link);
+
+  private:
+    DisplayMode& display_;
+    WebLink& link_;
+    MessageBox& messages_;
+    std::optional<ScreenSize> before_;
+};
+
+} // namespace brev

@@ -234,8 +234,7 @@ void SpinEngine::animateReels() {
 
 // --- The settlement end ------------------------------------------------------
 
-namespace {
-int winSound(std::int32_t win) {
+int SpinEngine::winSound(std::int32_t win) {
     if (win <= 5)
         return 109;
     if (win <= 10)
@@ -258,7 +257,6 @@ int winSound(std::int32_t win) {
         return 112;
     return 105;
 }
-} // namespace
 
 void SpinEngine::settlementEnd() {
     auto& g = m.g;

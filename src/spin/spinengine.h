@@ -3,6 +3,8 @@
 // tally each reel, and the settlement with its pays and booking, the payout
 // governor, the reel animation and the settlement end.
 
+#include <cstdint>
+
 namespace brev {
 
 class Machine;
@@ -24,6 +26,8 @@ class SpinEngine {
 
     // The step (twips per frame) of the reel animation for a reel speed.
     static int reelStep(int reelspeed);
+    // The win sound (its resource number) of a spin outside a series.
+    static int winSound(std::int32_t win);
 
   private:
     void drawReel(int reel);

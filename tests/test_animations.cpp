@@ -1,0 +1,134 @@
+// The scatter and wild animations and the free-spin award show, each after a
+// real scripted spin: the frames put into the cell boxes, which boxes they
+// show, and the award show's paused frames.
+
+#include "display_fixture.h"
+
+using namespace brev;
+using namespace brev::testing;
+
+namespace {
+
+bool samePicture(const QPixmap& a, const QPixmap& b) {
+    return !a.isNull() && a.cacheKey() == b.cacheKey();
+}
+
+// The cells that each reel first..last names in `cells`, where there is one.
+QList<int> cellsOf(const std::array<std::int16_t, 6>& cells, int first, int last) {
+    QList<int> out;
+    for (int reel = first; reel <= last; ++reel)
+        if (cells[std::size_t(reel)] > 0)
+            out << cells[std::size_t(reel)];
+    return out;
+}
+
+// Plays one scripted paid spin at BET 1 on 20 lines.
+void spin(MachineFixture& f, bool (*wanted)(const rules::Tally&, const rules::Pays&)) {
+    f.script(MachineFixture::findStops(1, 20, wanted), 1);
+    f.w().play[1]->press();
+}
+
+} // namespace
+
+class TestAnimations : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void scattersAnimateInStep();
+    void wildFramesChangeWithoutShowingTheBox();
+    void awardShowPlaysSixteenFrames();
+};
+
+void TestAnimations::scattersAnimateInStep() {
+    MachineFixture f;
+    f.start(1000);
+    spin(f, [](const rules::Tally& t, const rules::Pays&) {
+        return t.scattercount == 3 && t.wildcount == 0;
+    });
+    auto& w = f.w();
+    QVERIFY(w.Timer2->enabled());
+    const QList<int> scatters = cellsOf(f.g().tally.scattercell, 1, 5);
+    QCOMPARE(scatters.size(), 3);
+
+    // Frame 2 first, then on to 32, then 1; the blank cell never shows.
+    QList<int> frames;
+    for (int tick = 0; tick < 33; ++tick) {
+        f.game->display.Timer2_Timer();
+        for (int frame = 1; frame <= 33; ++frame)
+            if (samePicture(w.flasher[std::size_t(scatters[0])]->picture(),
+                            w.listscatter.picture(frame)))
+                frames << frame;
+        for (int cell : scatters) {
+            QVERIFY(shownFlag(w.flasher[std::size_t(cell)]));
+            QVERIFY(samePicture(w.flasher[std::size_t(cell)]->picture(),
+                                w.listscatter.picture(frames.back())));
+        }
+    }
+    QList<int> expected;
+    for (int frame = 2; frame <= 32; ++frame)
+        expected << frame;
+    expected << 1 << 2;
+    QCOMPARE(frames, expected);
+    for (int cell = 1; cell <= 15; ++cell)
+        QCOMPARE(shownFlag(w.flasher[std::size_t(cell)]), scatters.contains(cell));
+}
+
+void TestAnimations::wildFramesChangeWithoutShowingTheBox() {
+    MachineFixture f;
+    f.start(1000);
+    spin(f, [](const rules::Tally& t, const rules::Pays& p) {
+        return t.wildcount == 1 && p.spinwin == 0 && t.scattercount == 0;
+    });
+    auto& w = f.w();
+    QVERIFY(w.Timer4->enabled());
+    const QList<int> wilds = cellsOf(f.g().tally.wildcell, 2, 4);
+    QCOMPARE(wilds.size(), 1);
+    Picture* box = w.flasher[std::size_t(wilds[0])];
+
+    for (int frame : {1, 2, 3, 4, 1}) {
+        f.game->display.Timer4_Timer();
+        QVERIFY(samePicture(box->picture(), w.listwild.picture(frame)));
+        QVERIFY(!shownFlag(box));
+    }
+}
+
+void TestAnimations::awardShowPlaysSixteenFrames() {
+    HookPause pause;
+    MachineFixture f([&pause](Services& s) { s.pause = &pause; });
+    f.start(1000);
+    spin(f, [](const rules::Tally& t, const rules::Pays&) { return t.wildcount == 3; });
+    auto& w = f.w();
+    QVERIFY(w.Timerfreespins->enabled());
+    const QList<int> wilds = cellsOf(f.g().tally.wildcell2, 2, 4);
+    QCOMPARE(wilds.size(), 3);
+
+    // Every frame is in all three boxes, shown, for the whole of its pause.
+    QList<int> frames;
+    pause.hook = [&](int ms) {
+        QCOMPARE(ms, 200);
+        for (int frame = 1; frame <= 8; ++frame)
+            if (samePicture(w.flasher[std::size_t(wilds[0])]->picture(),
+                            w.ImageList3.picture(frame)))
+                frames << frame;
+        for (int cell : wilds) {
+            QVERIFY(shownFlag(w.flasher[std::size_t(cell)]));
+            QVERIFY(samePicture(w.flasher[std::size_t(cell)]->picture(),
+                                w.ImageList3.picture(frames.back())));
+        }
+    };
+    const QList<int> twice{1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8};
+    for (int show = 1; show <= 2; ++show) {
+        frames.clear();
+        w.Timerfreespins->setEnabled(true);
+        f.game->display.Timerfreespins_Timer();
+        QCOMPARE(frames, twice);
+        QVERIFY(!w.Timerfreespins->enabled());
+        for (int cell = 1; cell <= 15; ++cell)
+            QCOMPARE(shownFlag(w.flasher[std::size_t(cell)]), wilds.contains(cell));
+        for (int cell : wilds)
+            QVERIFY(samePicture(w.flasher[std::size_t(cell)]->picture(), w.ImageList3.picture(8)));
+    }
+}
+
+QTEST_MAIN(TestAnimations)
+#include "test_animations.moc"

@@ -1,13 +1,218 @@
 #include "gamble/gamble.h"
 
 #include "cabinet/machine.h"
+#include "cabinet/money.h"
+#include <QEvent>
 
 namespace brev {
 
-void Gamble::doublebutton_Click() {}
-void Gamble::betred_Click() {}
-void Gamble::betblack_Click() {}
-void Gamble::suitbet_Click(int) {}
-void Gamble::cancelbet_Click() {}
+namespace {
+
+// The gamble panel draws a one-pixel border; its controls sit inside it.
+constexpr int kPanelBorder = 1;
+
+QPoint inPanel(int left, int top) {
+    return QPoint(px(left) + kPanelBorder, px(top) + kPanelBorder);
+}
+
+} // namespace
+
+bool SingleClickFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+Gamble::Gamble(Machine& m) : m(m) {
+    auto& w = m.w;
+    for (PicButton* button : {w.betred, w.betblack, w.cancelbet})
+        button->installEventFilter(&singleClick_);
+    for (int i = 1; i <= 4; ++i)
+        w.suitbet[std::size_t(i)]->installEventFilter(&singleClick_);
+}
+
+// --- Entry and collect -------------------------------------------------------
+
+void Gamble::doublebutton_Click() {
+    auto& g = m.g;
+    auto& w = m.w;
+    m.play(119);
+    w.piccardholder->setPicture(w.imagelistcards.picture(cards::kJokerPicture));
+    for (int i = 1; i <= 4; ++i)
+        w.suitbet[std::size_t(i)]->setFace(w.imagelistcards.picture(cards::suitPicture(i)));
+    w.hideCellBoxes();
+    w.Timer1->setEnabled(false);
+    w.Timer2->setEnabled(false);
+    w.Timer4->setEnabled(false);
+    w.Timerwincounter->setEnabled(false);
+    w.doublebutton->setEnabled(false);
+    w.COINSIN->setEnabled(false);
+    setBetButtons(true);
+    w.pandouble->show();
+    w.gamblewin->hide();
+    w.gamblelose->hide();
+    for (int i = 1; i <= 5; ++i)
+        w.payline[std::size_t(i)]->setEnabled(false);
+    for (int i = 1; i <= 6; ++i)
+        w.play[std::size_t(i)]->setEnabled(false);
+
+    // A series win just taken is staked in place of the last spin's win.
+    g.atrisk = g.spinwin;
+    if (g.takenwin > 0)
+        g.atrisk = g.takenwin;
+    g.takenwin = 0;
+    stake_ = g.atrisk;
+
+    Machine::showAmount(w.LABWIN, w.lblwin, g.atrisk);
+    w.lblblackred->show();
+    w.lblsuit->show();
+    writeStakeCaptions();
+    addChecked(m.profile.bank, -std::int64_t(g.atrisk));
+    m.showCredit();
+    w.keyPreview = false;
+    m.s.yield->processEvents();
+}
+
+void Gamble::cancelbet_Click() {
+    if (busy_)
+        return;
+    auto& g = m.g;
+    auto& w = m.w;
+    w.pandouble->hide();
+    w.doublebutton->setEnabled(false);
+    addChecked(m.profile.bank, g.atrisk);
+    // The settlement (or the series' settlements) already booked the staked
+    // win as won: book only what the gamble added to it.
+    addChecked(m.profile.total, std::int64_t(g.atrisk) - stake_);
+    m.play(106);
+    m.showCredit();
+    Machine::showAmount(w.LABWIN, w.lblwin, g.atrisk);
+    giveMachineBack();
+}
+
+// --- Bets ----------------------------------------------------------------------
+
+void Gamble::betred_Click() {
+    playBet(cards::Bet::red());
+}
+
+void Gamble::betblack_Click() {
+    playBet(cards::Bet::black());
+}
+
+void Gamble::suitbet_Click(int index) {
+    playBet(cards::Bet::onSuit(index));
+}
+
+void Gamble::playBet(cards::Bet bet) {
+    if (busy_)
+        return;
+    busy_ = true;
+    resolve(bet);
+    busy_ = false;
+}
+
+void Gamble::resolve(cards::Bet bet) {
+    auto& g = m.g;
+    auto& w = m.w;
+    m.play(119);
+    w.gamblewin->hide();
+    g.historycount = std::int16_t(cards::nextHistoryCount(g.historycount));
+    const int card = m.s.random->uniform(4);
+    recordCard(card);
+    w.piccardholder->setPicture(w.imagelistcards.picture(cards::acePicture(card)));
+    m.s.yield->processEvents();
+    if (m.ended)
+        return;
+    if (cards::wins(bet, card))
+        winSteps(bet);
+    else
+        lossSteps(bet);
+}
+
+void Gamble::recordCard(int card) {
+    auto& w = m.w;
+    const cards::HistoryStep step = cards::historyStep(m.g.historycount);
+    if (!step.reveals) {
+        for (std::size_t place = 0; place < step.order.size(); ++place)
+            w.historypic[std::size_t(step.order[place])]->move(
+                inPanel(cards::kHistoryLeft[place], cards::kHistoryTop));
+    }
+    PicButton* button = w.historypic[std::size_t(step.button)];
+    button->setFace(w.imagelistcards.picture(cards::suitPicture(card)));
+    if (step.reveals)
+        button->show();
+}
+
+void Gamble::winSteps(cards::Bet bet) {
+    auto& g = m.g;
+    m.play(cards::winSound(bet));
+    if (const auto product = cards::timesChecked(g.atrisk, cards::multiplier(bet)))
+        g.atrisk = *product;
+    setBetButtons(true);
+    writeStakeCaptions();
+    slideBanner(m.w.gamblewin, cards::bannerLastTop(bet));
+}
+
+void Gamble::lossSteps(cards::Bet bet) {
+    auto& w = m.w;
+    w.doublebutton->setEnabled(false);
+    m.play(cards::lossSound(bet));
+    slideBanner(w.gamblelose, cards::bannerLastTop(bet));
+    w.lblblackred->hide();
+    w.lblsuit->hide();
+    w.risklab->setCaption(QStringLiteral("No Win  "));
+    setBetButtons(false);
+    m.s.yield->processEvents();
+    if (m.ended)
+        return;
+    m.s.pause->sleep(3000);
+    w.pandouble->hide();
+    m.showCredit();
+    w.LABWIN->setCaption(QStringLiteral("No Win"));
+    w.lblwin->setCaption(QStringLiteral(" "));
+    giveMachineBack();
+}
+
+// --- Shared steps --------------------------------------------------------------
+
+// The stake and what a won colour or suit bet would make of it; a product
+// past the 32-bit range leaves its caption as it was.
+void Gamble::writeStakeCaptions() {
+    auto& w = m.w;
+    const std::int32_t stake = m.g.atrisk;
+    w.risklab->setCaption(QStringLiteral("At Risk  ") + creditsForm(stake));
+    if (const auto two = cards::timesChecked(stake, 2))
+        w.lblblackred->setCaption(QStringLiteral("Black/Red Win = ") + creditsForm(*two));
+    if (const auto four = cards::timesChecked(stake, 4))
+        w.lblsuit->setCaption(QStringLiteral("Suit Win = ") + creditsForm(*four));
+}
+
+// Moves the banner down one twip at a time to its resting place; nothing is
+// painted in between, so it simply appears there.
+void Gamble::slideBanner(Picture* banner, int lastTop) {
+    for (int t = cards::kBannerFirstTop; t <= lastTop; ++t) {
+        banner->show();
+        banner->move(inPanel(cards::kBannerLeft, t));
+    }
+}
+
+void Gamble::setBetButtons(bool on) {
+    m.w.betred->setEnabled(on);
+    m.w.betblack->setEnabled(on);
+    m.w.cancelbet->setEnabled(on);
+}
+
+// The machine's line, bet and coin buttons and the space bar work again.
+void Gamble::giveMachineBack() {
+    auto& w = m.w;
+    for (int i = 1; i <= 5; ++i)
+        w.payline[std::size_t(i)]->setEnabled(true);
+    for (int i = 1; i <= 6; ++i)
+        w.play[std::size_t(i)]->setEnabled(true);
+    w.COINSIN->setEnabled(true);
+    w.repaint();
+    w.keyPreview = true;
+}
 
 } // namespace brev

@@ -23,7 +23,7 @@ inline constexpr int kAwardFrames = 8;    // steps of the award show
 
 // The very light cell behind every symbol and animation frame.
 void paintCell(QPainter& p, const QRectF& r);
-// A cell of size x size pixels with layer drawn over it.
+// An opaque 100 x 100 cell with layer (of the same size) drawn over it.
 QImage onCell(const QImage& layer);
 
 // The plain bright green of the blank cell.
@@ -49,7 +49,8 @@ void paintLettering(QPainter& p, const QString& text, QPointF centre, qreal pixe
                     qreal maxWidth, const QColor& light, const QColor& dark, const QColor& outline,
                     qreal outlineWidth);
 
-// A soft shadow of layer's opaque parts: blurred by blur pixels, tinted dark.
+// A soft shadow of layer's opaque parts: box-blurred over blur pixels each
+// way, tinted dark.
 // Draw it offset down and right under the layer.
 QImage shadowOf(const QImage& layer, int blur, qreal opacity);
 

@@ -20,13 +20,23 @@ using reel::kCell;
 constexpr int kSymbols = 12;
 constexpr int kStripCells = 29;
 
+// The scatter of frame 1..32 on its cell. The framed picture is put on the
+// cell once; each pose is painted straight onto a copy (the golfer stays
+// inside the opaque picture, so nothing shows through).
+QImage scatterCell(int frame) {
+    static const auto* const backdrop = new QImage(reel::onCell(reel::scatterBackdrop(kCell)));
+    return reel::scatterLayer(*backdrop, frame);
+}
+
 // The twelve symbol cells as images, index 1..12; the strips are composed
-// from these so each symbol is drawn once.
+// from these so each symbol is drawn once. The wild and the scatter are also
+// the first frames of their animations.
 const std::array<QImage, kSymbols + 1>& symbolCells() {
     static const auto* const cells = [] {
         auto* c = new std::array<QImage, kSymbols + 1>;
         for (int s = 1; s <= kSymbols; ++s)
-            (*c)[std::size_t(s)] = reel::onCell(reel::symbolLayer(s, kCell));
+            (*c)[std::size_t(s)] =
+                s == rules::Scatter ? scatterCell(1) : reel::onCell(reel::symbolLayer(s, kCell));
         return c;
     }();
     return *cells;
@@ -45,7 +55,7 @@ int positionOfCell(int cell) {
 
 QImage makeStrip(int reelNo) {
     const auto& cells = symbolCells();
-    QImage strip(kCell, kCell * kStripCells, QImage::Format_ARGB32_Premultiplied);
+    QImage strip(kCell, kCell * kStripCells, QImage::Format_RGB32);
     QPainter p(&strip);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (int c = 0; c < kStripCells; ++c)
@@ -54,7 +64,7 @@ QImage makeStrip(int reelNo) {
 }
 
 QImage blankCell() {
-    QImage img(kCell, kCell, QImage::Format_ARGB32_Premultiplied);
+    QImage img(kCell, kCell, QImage::Format_RGB32);
     img.fill(reel::blankGreen());
     return img;
 }
@@ -88,10 +98,14 @@ QPixmap reelStrip(int reelNo) {
 
 ImageList listscatter() {
     static const auto* const list = [] {
-        std::vector<QPixmap> frames;
-        const QImage backdrop = reel::scatterBackdrop(kCell);
-        for (int f = 1; f <= reel::kScatterFrames; ++f)
-            frames.push_back(QPixmap::fromImage(reel::onCell(reel::scatterLayer(backdrop, f))));
+        std::vector<QPixmap> frames{symbol(rules::Scatter)};
+        for (int f = 2; f <= reel::kScatterFrames; ++f) {
+            // the swing holds at the top (10, 11) and at the finish (28, 29)
+            if (f == 11 || f == 29)
+                frames.push_back(frames.back());
+            else
+                frames.push_back(QPixmap::fromImage(scatterCell(f)));
+        }
         frames.push_back(QPixmap::fromImage(blankCell()));
         return new ImageList(std::move(frames));
     }();
@@ -100,8 +114,8 @@ ImageList listscatter() {
 
 ImageList listwild() {
     static const auto* const list = [] {
-        std::vector<QPixmap> frames;
-        for (int step = 0; step < reel::kWildFrames; ++step)
+        std::vector<QPixmap> frames{symbol(rules::Wild)};
+        for (int step = 1; step < reel::kWildFrames; ++step)
             frames.push_back(QPixmap::fromImage(
                 framed([step](QPainter& p) { reel::paintWild(p, reel::wildColours(step)); })));
         return new ImageList(std::move(frames));

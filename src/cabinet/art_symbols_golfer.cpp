@@ -43,43 +43,47 @@ QPointF polar(QPointF from, qreal degrees, qreal length) {
     return from + QPointF(std::sin(a), std::cos(a)) * length;
 }
 
-void limb(QPainter& p, QPointF a, QPointF b, qreal width, const QColor& colour) {
-    p.setPen(QPen(kInk, width + 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(a, b);
-    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(a, b);
+// Strokes path twice, dark and wide then in colour, for outlined limbs.
+// Ends hidden under other parts take flat caps, which are cheaper to draw.
+void stroked(QPainter& p, const QPainterPath& path, qreal width, const QColor& colour,
+             Qt::PenCapStyle cap) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kInk, width + 1.6, Qt::SolidLine, cap, Qt::RoundJoin));
+    p.drawPath(path);
+    p.setPen(QPen(colour, width, Qt::SolidLine, cap, Qt::RoundJoin));
+    p.drawPath(path);
 }
 
-void limb(QPainter& p, QPointF a, QPointF m, QPointF b, qreal width, const QColor& colour) {
-    QPainterPath path(a);
-    path.lineTo(m);
-    path.lineTo(b);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kInk, width + 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(path);
-    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(path);
+// An ellipse about centre in a frame placed at origin and turned by degrees,
+// as a polygon: cheaper to draw than turning the painter.
+QPolygonF ellipseAt(QPointF origin, qreal degrees, QPointF centre, qreal rx, qreal ry) {
+    QTransform t;
+    t.translate(origin.x(), origin.y());
+    t.rotate(degrees);
+    QPolygonF shape;
+    for (int i = 0; i < 16; ++i) {
+        const qreal a = 2 * M_PI * i / 16;
+        shape << t.map(centre + QPointF(rx * std::cos(a), ry * std::sin(a)));
+    }
+    return shape;
 }
 
 void paintClub(QPainter& p, QPointF hands, qreal angle) {
     const QPointF head = polar(hands, angle, 22);
     const QPointF gripEnd = polar(hands, angle, 5);
-    p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap));
+    // both ends lie under the hands and the club head
+    p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(hands, head);
-    p.setPen(QPen(QColor(0xe3, 0xe8, 0xee), 1.0, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QColor(0xe3, 0xe8, 0xee), 1.0, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(hands, head);
-    p.setPen(QPen(kInk, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kInk, 2.4, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(polar(hands, angle, -1), gripEnd);
-    p.save();
-    p.translate(head);
-    p.rotate(-angle);
     p.setPen(QPen(kInk, 0.9));
-    QLinearGradient g(QPointF(-3, -2), QPointF(3, 2));
+    QLinearGradient g(head - QPointF(3, 2), head + QPointF(3, 2));
     g.setColorAt(0, QColor(0x5e, 0x8f, 0xd6));
     g.setColorAt(1, QColor(0x0b, 0x1e, 0x45));
     p.setBrush(g);
-    p.drawEllipse(QPointF(1.8, 0.6), 3.2, 2.1);
-    p.restore();
+    p.drawPolygon(ellipseAt(head, -angle, QPointF(1.8, 0.6), 3.2, 2.1));
 }
 
 void paintBall(QPainter& p, QPointF at, qreal r) {
@@ -224,19 +228,18 @@ void paintGolfer(QPainter& p, int frame) {
 
     // legs: the trail foot rolls onto its toe at the finish
     const QPointF leadFoot(57.5, 79.5);
-    const QPointF trailFoot(41.5 - 0.5 * finish + 1.5 * finish, 79.5 - 2.5 * finish);
-    const QPointF leadHip = hips + QPointF(3.2, 0);
-    const QPointF trailHip = hips - QPointF(3.2, 0);
-    limb(p, leadHip, QPointF(55.5 + 0.4 * hipShift, 70.5), leadFoot, 4.2, trousers);
-    limb(p, trailHip, QPointF(43 + 2.5 * finish, 70.5 + 0.5 * finish), trailFoot, 4.2, trousers);
+    const QPointF trailFoot(41.5 + finish, 79.5 - 2.5 * finish);
+    QPainterPath legs(hips + QPointF(3.2, 0));
+    legs.lineTo(QPointF(55.5 + 0.4 * hipShift, 70.5));
+    legs.lineTo(leadFoot);
+    legs.moveTo(hips - QPointF(3.2, 0));
+    legs.lineTo(QPointF(43 + 2.5 * finish, 70.5 + 0.5 * finish));
+    legs.lineTo(trailFoot);
+    stroked(p, legs, 4.2, trousers, Qt::FlatCap); // under the belt and the shoes
     p.setPen(QPen(kInk, 0.8));
     p.setBrush(shoe);
     p.drawEllipse(leadFoot + QPointF(1.2, 0.6), 3.2, 1.7);
-    p.save();
-    p.translate(trailFoot + QPointF(-1.2, 0.6));
-    p.rotate(-55 * finish);
-    p.drawEllipse(QPointF(0, 0), 3.2, 1.7);
-    p.restore();
+    p.drawPolygon(ellipseAt(trailFoot + QPointF(-1.2, 0.6), -55 * finish, QPointF(0, 0), 3.2, 1.7));
 
     // body: the polo shirt, a little narrower as the shoulders turn
     QPainterPath torso;
@@ -280,11 +283,15 @@ void paintGolfer(QPainter& p, int frame) {
     }
 
     // arms meet at the hands; sleeves on the upper arms
-    const auto elbowOf = [&](QPointF shoulder) { return shoulder + (hands - shoulder) * 0.45; };
-    limb(p, rightShoulder, hands, 2.6, skin);
-    limb(p, leftShoulder, hands, 2.6, skin);
-    limb(p, rightShoulder, elbowOf(rightShoulder), 3.4, shirt);
-    limb(p, leftShoulder, elbowOf(leftShoulder), 3.4, shirt);
+    QPainterPath arms(rightShoulder);
+    arms.lineTo(hands);
+    arms.lineTo(leftShoulder);
+    stroked(p, arms, 2.6, skin, Qt::FlatCap); // under the sleeves
+    QPainterPath sleeves(rightShoulder);
+    sleeves.lineTo(rightShoulder + (hands - rightShoulder) * 0.45);
+    sleeves.moveTo(leftShoulder);
+    sleeves.lineTo(leftShoulder + (hands - leftShoulder) * 0.45);
+    stroked(p, sleeves, 3.4, shirt, Qt::RoundCap);
 
     if (!clubBehind)
         paintClub(p, hands, club);

@@ -17,28 +17,25 @@ namespace {
 
 const QColor kInk(0x1b, 0x1f, 0x27); // the dark outline of every shape
 
-// Blurs one channel in place with a box of half-width r, rows or columns.
-void boxBlur(std::vector<float>& v, int w, int h, int r, bool rows) {
+// Blurs 8-bit values in place with a box of half-width r, along rows or
+// columns; values outside count as 0.
+void boxBlur(std::vector<int>& v, int w, int h, int r, bool rows) {
     const int lines = rows ? h : w;
     const int len = rows ? w : h;
     const int step = rows ? 1 : w;
-    std::vector<float> line(std::size_t(len), 0.0f);
-    const float scale = 1.0f / float(2 * r + 1);
+    const int scale = 65536 / (2 * r + 1); // division by the box as a multiply
+    std::vector<int> line(std::size_t(len) + std::size_t(2 * r + 1), 0);
+    int* padded = line.data() + r; // r zeros before and r + 1 after the line
     for (int l = 0; l < lines; ++l) {
-        float* base = v.data() + (rows ? l * w : l);
+        int* base = v.data() + (rows ? l * w : l);
         for (int i = 0; i < len; ++i)
-            line[std::size_t(i)] = base[i * step];
-        float sum = 0;
-        for (int i = 0; i <= std::min(r, len - 1); ++i)
-            sum += line[std::size_t(i)];
+            padded[i] = base[i * step];
+        int sum = 0;
+        for (int i = -r; i <= r; ++i)
+            sum += padded[i];
         for (int i = 0; i < len; ++i) {
-            base[i * step] = sum * scale;
-            const int add = i + r + 1;
-            const int drop = i - r;
-            if (add < len)
-                sum += line[std::size_t(add)];
-            if (drop >= 0)
-                sum -= line[std::size_t(drop)];
+            base[i * step] = (sum * scale) >> 16;
+            sum += padded[i + r + 1] - padded[i - r];
         }
     }
 }
@@ -111,14 +108,17 @@ void paintLetter(QPainter& p, const LetterStyle& s) {
     t.scale(scale, scale);
     t.translate(-box.center().x(), -box.center().y());
     glyph = t.map(glyph);
-    // thicken the strokes a little so the letter reads from across the room
-    QPainterPathStroker stroker;
-    stroker.setWidth(3.0);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    stroker.setCapStyle(Qt::RoundCap);
-    const QPainterPath heavy = glyph.united(stroker.createStroke(glyph)).simplified();
-    paintOutlined(p, heavy, lightGradient(heavy.boundingRect(), s.light, s.dark), s.outline, 2.6,
-                  true);
+    // the strokes are thickened a little (by stroking the fill round them)
+    // so the letter reads from across the room
+    const qreal heavy = 1.6;
+    const qreal outline = 2.6;
+    const QLinearGradient fill = lightGradient(glyph.boundingRect(), s.light, s.dark);
+    p.save();
+    p.strokePath(
+        glyph, QPen(s.outline, 2 * (heavy + outline), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(glyph, QPen(fill, 2 * heavy, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.restore();
+    paintOutlined(p, glyph, fill, s.outline, 0, true);
 }
 
 // A four-pointed sparkle.
@@ -201,9 +201,14 @@ void paintCell(QPainter& p, const QRectF& r) {
 }
 
 QImage onCell(const QImage& layer) {
-    QImage img(layer.size(), QImage::Format_ARGB32_Premultiplied);
+    static const QImage* const cell = [] {
+        auto* img = new QImage(kCell, kCell, QImage::Format_RGB32);
+        QPainter p(img);
+        paintCell(p, QRectF(img->rect()));
+        return img;
+    }();
+    QImage img = cell->copy();
     QPainter p(&img);
-    paintCell(p, QRectF(img.rect()));
     p.drawImage(0, 0, layer);
     return img;
 }
@@ -238,7 +243,9 @@ QLinearGradient lightGradient(const QRectF& r, const QColor& light, const QColor
 void paintOutlined(QPainter& p, const QPainterPath& path, const QBrush& fill, const QColor& outline,
                    qreal outlineWidth, bool gloss) {
     p.save();
-    p.strokePath(path, QPen(outline, 2 * outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (outlineWidth > 0)
+        p.strokePath(path,
+                     QPen(outline, 2 * outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.fillPath(path, fill);
     if (gloss) {
         const QRectF box = path.boundingRect();
@@ -279,24 +286,23 @@ QImage shadowOf(const QImage& layer, int blur, qreal opacity) {
     const QImage src = layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = src.width();
     const int h = src.height();
-    std::vector<float> a(std::size_t(w) * std::size_t(h));
+    std::vector<int> a(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < w; ++x)
-            a[std::size_t(y * w + x)] = float(qAlpha(line[x])) / 255.0f;
+            a[std::size_t(y * w + x)] = qAlpha(line[x]);
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        boxBlur(a, w, h, blur, true);
-        boxBlur(a, w, h, blur, false);
-    }
+    boxBlur(a, w, h, blur, true);
+    boxBlur(a, w, h, blur, false);
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-    const QColor tint(0x10, 0x24, 0x1c);
+    const int strength = std::clamp(int(opacity * 256), 0, 256);
+    constexpr int red = 0x10, green = 0x24, blue = 0x1c; // a deep green-black
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const int* from = a.data() + std::size_t(y * w);
         for (int x = 0; x < w; ++x) {
-            const int alpha = std::clamp(int(a[std::size_t(y * w + x)] * opacity * 255), 0, 255);
-            line[x] = qRgba(tint.red() * alpha / 255, tint.green() * alpha / 255,
-                            tint.blue() * alpha / 255, alpha);
+            const int alpha = (from[x] * strength) >> 8;
+            line[x] = qRgba((red * alpha) >> 8, (green * alpha) >> 8, (blue * alpha) >> 8, alpha);
         }
     }
     return out;
@@ -312,7 +318,7 @@ QImage shadowedLayer(int size, const std::function<void(QPainter&)>& paint) {
         paint(p);
     }
     const qreal unit = size / 100.0;
-    const QImage shadow = shadowOf(art, std::max(1, qRound(2.2 * unit)), 0.38);
+    const QImage shadow = shadowOf(art, std::max(1, qRound(2.6 * unit)), 0.38);
     QImage out(size, size, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
@@ -347,15 +353,14 @@ void paintGolfBall(QPainter& p, QPointF c, qreal r, qreal outline) {
     g.setColorAt(0.45, QColor(0xf4, 0xf6, 0xf9));
     g.setColorAt(0.8, QColor(0xcf, 0xd7, 0xe0));
     g.setColorAt(1, QColor(0xa9, 0xb4, 0xc1));
-    p.setPen(QPen(kInk, outline));
+    p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawEllipse(c, r, r);
     if (r >= 12) {
         // dimples on a sphere: points spread evenly over the visible half,
-        // drawn as ellipses flattened towards the rim
-        QPainterPath clip;
-        clip.addEllipse(c, r - outline * 0.5, r - outline * 0.5);
-        p.setClipPath(clip, Qt::IntersectClip);
+        // flattened towards the rim and shaded more on the side away from
+        // the light (separate small ellipses are far cheaper to rasterise
+        // than one path holding them all)
         const int n = 150;
         const qreal golden = M_PI * (3 - std::sqrt(5.0));
         const qreal dimple = r * 0.085;
@@ -365,20 +370,19 @@ void paintGolfBall(QPainter& p, QPointF c, qreal r, qreal outline) {
                 break;
             const qreal ring = std::sqrt(1 - z * z);
             const qreal a = golden * i;
-            const QPointF d(std::cos(a) * ring, std::sin(a) * ring);
-            const QPointF at = c + d * r;
-            // shaded more on the side away from the light
-            const qreal away = 0.5 + 0.5 * (d.x() + d.y()) / std::sqrt(2.0);
-            QColor shade(0x5c, 0x6b, 0x7c, int(26 + 46 * away));
-            p.save();
-            p.translate(at);
-            p.rotate(qRadiansToDegrees(std::atan2(d.y(), d.x())));
-            p.setPen(Qt::NoPen);
-            p.setBrush(shade);
-            p.drawEllipse(QPointF(0, 0), dimple * std::max(0.25, z), dimple);
-            p.restore();
+            const qreal ux = std::cos(a);
+            const qreal uy = std::sin(a);
+            const qreal away = 0.5 + 0.25 * std::sqrt(2.0) * (ux + uy) * ring;
+            p.setBrush(QColor(0x5c, 0x6b, 0x7c, int(26 + 46 * away)));
+            p.drawEllipse(c + QPointF(ux, uy) * (ring * r),
+                          dimple * std::sqrt(z * z * ux * ux + uy * uy),
+                          dimple * std::sqrt(z * z * uy * uy + ux * ux));
         }
     }
+    // the outline last, over the dimples at the rim
+    p.setPen(QPen(kInk, outline));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r, r);
     p.restore();
 }
 

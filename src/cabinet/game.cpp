@@ -3,8 +3,8 @@
 namespace brev {
 
 Game::Game(const Services& services)
-    : machine(window, services), cabinet(machine), spin(machine), display(machine),
-      gamble(machine) {
+    : machine(window, services), cabinet(machine), spin(machine), display(machine), gamble(machine),
+      menus(machine) {
     machine.cabinet = &cabinet;
     machine.spin = &spin;
     machine.display = &display;
@@ -69,6 +69,12 @@ void Game::wire() {
                      on(held([this] { cabinet.mnuzerocredit_Click(); })));
     QObject::connect(w.mnuquickcredit, &QAction::triggered, &w,
                      on(held([this] { cabinet.mnuquickcredit_Click(); })));
+    // The pay table and the about window may open inside a spin; Options
+    // waits for the spin's end, then checks again whether it may open.
+    QObject::connect(w.mnuptble, &QAction::triggered, &w, on([this] { menus.mnuptble_Click(); }));
+    QObject::connect(w.mnuabout, &QAction::triggered, &w, on([this] { menus.mnuabout_Click(); }));
+    QObject::connect(w.mnuplayer, &QAction::triggered, &w,
+                     on(held([this] { menus.mnuplayer_Click(); })));
     QObject::connect(w.mnuexit, &QAction::triggered, &w,
                      on(held([this] { cabinet.mnuexit_Click(); })));
 

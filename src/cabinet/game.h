@@ -6,6 +6,7 @@
 #include "cabinet/brevwindow.h"
 #include "cabinet/cabinet.h"
 #include "cabinet/machine.h"
+#include "cabinet/menus.h"
 #include "display/windisplay.h"
 #include "gamble/gamble.h"
 #include "spin/spinengine.h"
@@ -27,6 +28,7 @@ class Game {
     SpinEngine spin;
     WinDisplay display;
     Gamble gamble;
+    Menus menus;
 
   private:
     void wire();

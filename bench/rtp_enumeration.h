@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace brev::bench {
@@ -15,7 +16,7 @@ namespace brev::bench {
 inline constexpr std::int64_t kCombinations =
     std::int64_t{rules::kStops} * rules::kStops * rules::kStops * rules::kStops * rules::kStops;
 
-inline constexpr std::array<int, 5> kLineChoices{1, 5, 10, 15, 20};
+inline const std::vector<int> kLineChoices{1, 5, 10, 15, 20};
 
 namespace detail {
 
@@ -83,14 +84,16 @@ struct OutcomeCounts {
     }
 };
 
-using AllCounts = std::array<OutcomeCounts, kLineChoices.size()>;
+// Counts per lines choice, in the order the choices were asked for.
+using AllCounts = std::vector<OutcomeCounts>;
 
 // Counts the outcomes of the combinations with reel-1 stop in
-// firstStop1..lastStop1, for every lines choice.
-inline AllCounts countOutcomes(int firstStop1 = 1, int lastStop1 = 22) {
-    AllCounts counts;
-    for (std::size_t i = 0; i < kLineChoices.size(); ++i)
-        counts[i].linesplayed = kLineChoices[i];
+// firstStop1..lastStop1, for each of the given lines choices.
+inline AllCounts countOutcomes(const std::vector<int>& lineChoices, int firstStop1 = 1,
+                               int lastStop1 = 22) {
+    AllCounts counts(lineChoices.size());
+    for (std::size_t i = 0; i < lineChoices.size(); ++i)
+        counts[i].linesplayed = lineChoices[i];
     forEachTally(
         [&](const rules::Tally& t) {
             for (auto& c : counts)
@@ -98,6 +101,23 @@ inline AllCounts countOutcomes(int firstStop1 = 1, int lastStop1 = 22) {
         },
         firstStop1, lastStop1);
     return counts;
+}
+
+// The same over every combination, one walk per reel-1 stop side by side;
+// the counts add up.
+inline AllCounts countAllOutcomes(const std::vector<int>& lineChoices) {
+    std::array<AllCounts, rules::kStops> parts;
+    std::vector<std::thread> workers;
+    for (int s1 = 1; s1 <= rules::kStops; ++s1)
+        workers.emplace_back(
+            [&parts, &lineChoices, s1] { parts[s1 - 1] = countOutcomes(lineChoices, s1, s1); });
+    for (auto& w : workers)
+        w.join();
+    AllCounts all = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        for (std::size_t c = 0; c < all.size(); ++c)
+            all[c].merge(parts[i][c]);
+    return all;
 }
 
 } // namespace brev::bench

@@ -1,0 +1,360 @@
+// The cabinet's pictures: the main window's background, the button faces,
+// the line badges and the banners. All are painted here at their exact pixel
+// sizes, once, on first use.
+
+#include "cabinet/art.h"
+#include "cabinet/art_cabinet_paint.h"
+#include "cabinet/art_cabinet_scene.h"
+#include "cabinet/art_reelpaint.h"
+#include "display/paylinedrawing.h"
+
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <array>
+
+namespace brev::art {
+
+using namespace brev::cabart;
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+int px(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+// Where the reel windows stand, in pixels.
+QRect reelWindow(int reel) {
+    static constexpr std::array<int, 5> lefts = {800, 2440, 4090, 5750, 7390};
+    return QRect(px(lefts[std::size_t(reel - 1)]), px(790), 100, 300);
+}
+
+const QColor kPurple(0x6A, 0x1B, 0x9A);
+
+// Purple lettering in a white outline, as the window's headings are
+// painted: it reads on the sky and on the landscape.
+Lettering purpleLettering() {
+    Lettering style;
+    style.top = QColor(0x9C, 0x27, 0xB0);
+    style.bottom = kPurple;
+    style.outline = Qt::white;
+    style.outlineWidth = 3.2;
+    style.embolden = 1.0;
+    style.shadowOffset = 1.2;
+    style.shadowAlpha = 75;
+    return style;
+}
+
+void paintHeading(QPainter& p, const QString& text, const QRectF& box) {
+    drawLettering(p, textPath(text, 19, box, Qt::AlignLeft | Qt::AlignVCenter), purpleLettering());
+}
+
+// The white panel behind a reel window: a narrow white margin at the sides
+// (the gaps between reels stay open for the payline segments) and a wider
+// one above and below, in a black outline, with a soft shadow.
+void paintReelPanel(QPainter& p, const QRect& reel) {
+    const QRectF outer = QRectF(reel).adjusted(-3, -6, 3, 6);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 55));
+    p.drawRoundedRect(outer.translated(1.5, 2), 4, 4);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(outer, 4, 4);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(outer.adjusted(2, 2, -2, -2), 2.5, 2.5);
+    p.restore();
+}
+
+// The ball emblem in the top right corner: a dimpled golf ball on a tee
+// ribbon with the machine's name beside it.
+void paintEmblem(QPainter& p, const QRectF& box) {
+    p.save();
+    const qreal r = box.height() * 0.42;
+    const QPointF centre(box.left() + r + 2, box.center().y());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawEllipse(centre + QPointF(1.5, 2), r, r);
+    reel::paintGolfBall(p, centre, r, 1.4);
+    const QRectF words(centre.x() + r + 4, box.top() + 2, box.right() - centre.x() - r - 4,
+                       box.height() * 0.56);
+    Lettering gold;
+    gold.top = QColor(0xFF, 0xF1, 0x76);
+    gold.bottom = QColor(0xFF, 0xA0, 0x00);
+    gold.outline = QColor(0x4A, 0x14, 0x8C);
+    gold.outlineWidth = 3;
+    drawLettering(p, textPath(QStringLiteral("BREV"), 26, words), gold);
+    Lettering small;
+    small.top = Qt::white;
+    small.bottom = Qt::white;
+    small.outline = kPurple;
+    small.outlineWidth = 2.4;
+    small.shadowAlpha = 0;
+    drawLettering(p,
+                  textPath(QStringLiteral("SEASIDE GOLF"), 11,
+                           QRectF(words.left(), words.bottom() + 2, words.width(),
+                                  box.bottom() - words.bottom() - 3)),
+                  small);
+    p.restore();
+}
+
+QPixmap paintBackground() {
+    // opaque, so that the pixmap takes the image over without converting it
+    QImage image(645, 476, QImage::Format_RGB32);
+    QPainter p;
+    beginPainter(p, image);
+    SceneLayout scene;
+    scene.horizon = 118;
+    scene.shore = 178;
+    scene.lawn = 196;
+    scene.pointLeft = 450;
+    // the palms that stand where the window shows them: beside the reels
+    scene.palms = {
+        PalmSpot{QPointF(14, 198), 132, 0.12, 3},
+        PalmSpot{QPointF(92, 190), 110, -0.1, 5},
+        PalmSpot{QPointF(548, 152), 118, 0.1, 13},
+        PalmSpot{QPointF(628, 196), 124, -0.14, 17},
+    };
+    // clouds only along the top edge, clear of the gaps between the reels
+    scene.clouds = {QPointF(172, 30), QPointF(306, 22), QPointF(468, 28)};
+    paintSeaside(p, QRectF(0, 0, 645, 476), scene);
+    for (int reel = 1; reel <= 5; ++reel)
+        paintReelPanel(p, reelWindow(reel));
+    paintHeading(p, QStringLiteral("CREDIT"), QRectF(10, 1.5, 116, 14.5));
+    paintHeading(p, QStringLiteral("WIN"), QRectF(224, 1.5, 46, 14.5));
+    paintHeading(p, QStringLiteral("LAST BET"), QRectF(346, 1.5, 98, 14.5));
+    paintEmblem(p, QRectF(512, 2, 126, 42));
+    p.end();
+    return QPixmap::fromImage(std::move(image));
+}
+
+// A button face: the ground (grass or a glossy colour), raised edges and the
+// lettering, one or two lines.
+struct FaceLook {
+    enum Ground { Grass, Gold, Red, Black } ground = Grass;
+};
+
+void paintFaceGround(QPainter& p, const QRectF& rect, qreal radius, FaceLook::Ground ground) {
+    QPainterPath shape;
+    shape.addRoundedRect(rect, radius, radius);
+    p.save();
+    p.setClipPath(shape);
+    if (ground == FaceLook::Grass) {
+        static const QImage texture =
+            grass(180, 81, QColor(0x4C, 0xB0, 0x50), QColor(0x2A, 0x72, 0x2E), 0x5eed);
+        p.drawImage(rect.topLeft(), texture,
+                    QRectF(0, 0, rect.width(), rect.height()).intersected(texture.rect()));
+    } else {
+        QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
+        if (ground == FaceLook::Gold) {
+            fill.setColorAt(0, QColor(0xFF, 0xD5, 0x4F));
+            fill.setColorAt(1, QColor(0xF5, 0x7C, 0x00));
+        } else if (ground == FaceLook::Red) {
+            fill.setColorAt(0, QColor(0xEF, 0x53, 0x50));
+            fill.setColorAt(1, QColor(0xB7, 0x1C, 0x1C));
+        } else {
+            fill.setColorAt(0, QColor(0x61, 0x61, 0x61));
+            fill.setColorAt(1, QColor(0x12, 0x12, 0x12));
+        }
+        p.fillRect(rect, fill);
+    }
+    p.restore();
+}
+
+QPixmap paintFace(QSize size, const QStringList& lines, FaceLook::Ground ground, qreal pixelSize) {
+    QImage image = canvas(size.width(), size.height());
+    QPainter p;
+    beginPainter(p, image);
+    const QRectF rect(0, 0, size.width(), size.height());
+    const qreal radius = std::min(size.width(), size.height()) * 0.18;
+    paintFaceGround(p, rect, radius, ground);
+    const QColor edge = ground == FaceLook::Grass  ? QColor(0x10, 0x3A, 0x14)
+                        : ground == FaceLook::Gold ? QColor(0x6D, 0x35, 0x00)
+                        : ground == FaceLook::Red  ? QColor(0x5A, 0x0A, 0x0A)
+                                                   : QColor(0, 0, 0);
+    const qreal depth = std::max(2.0, std::min(size.width(), size.height()) * 0.09);
+    drawRaisedEdges(p, rect, radius, depth, edge);
+    Lettering style;
+    style.outline = ground == FaceLook::Grass  ? QColor(0x0F, 0x2E, 0x12)
+                    : ground == FaceLook::Gold ? QColor(0x7A, 0x1B, 0x00)
+                                               : QColor(0x10, 0x10, 0x10);
+    style.outlineWidth = pixelSize >= 16 ? 3.2 : 2.6;
+    const qreal margin = depth + 3;
+    const qreal lineHeight = (rect.height() - 2 * margin) / lines.size();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRectF box(margin, margin + i * lineHeight + 1, rect.width() - 2 * margin,
+                         lineHeight - 2);
+        drawLettering(p, textPath(lines[i], pixelSize, box), style);
+    }
+    p.end();
+    return QPixmap::fromImage(std::move(image));
+}
+
+QPixmap makeFace(Face f) {
+    const QSize machine(91, 41);
+    switch (f) {
+    case Face::Play1:
+        return paintFace(machine, {QStringLiteral("PLAY 1")}, FaceLook::Grass, 20);
+    case Face::Play5:
+        return paintFace(machine, {QStringLiteral("PLAY 5")}, FaceLook::Grass, 20);
+    case Face::Play10:
+        return paintFace(machine, {QStringLiteral("PLAY 10")}, FaceLook::Grass, 20);
+    case Face::Play15:
+        return paintFace(machine, {QStringLiteral("PLAY 15")}, FaceLook::Grass, 20);
+    case Face::Play20:
+        return paintFace(machine, {QStringLiteral("PLAY 20")}, FaceLook::Grass, 20);
+    case Face::Coins:
+        return paintFace(machine, {QStringLiteral("COINS")}, FaceLook::Grass, 20);
+    case Face::Bet1:
+        return paintFace(machine, {QStringLiteral("BET 1")}, FaceLook::Grass, 20);
+    case Face::Bet2:
+        return paintFace(machine, {QStringLiteral("BET 2")}, FaceLook::Grass, 20);
+    case Face::Bet3:
+        return paintFace(machine, {QStringLiteral("BET 3")}, FaceLook::Grass, 20);
+    case Face::Bet5:
+        return paintFace(machine, {QStringLiteral("BET 5")}, FaceLook::Grass, 20);
+    case Face::Bet10:
+        return paintFace(machine, {QStringLiteral("BET 10")}, FaceLook::Grass, 20);
+    case Face::Bet20:
+        return paintFace(machine, {QStringLiteral("BET 20")}, FaceLook::Grass, 20);
+    case Face::DoubleUp:
+        return paintFace(QSize(89, 81), {QStringLiteral("DOUBLE"), QStringLiteral("UP")},
+                         FaceLook::Gold, 22);
+    case Face::TakeWin:
+        return paintFace(QSize(180, 38), {QStringLiteral("TAKE WIN")}, FaceLook::Gold, 22);
+    case Face::Red:
+        return paintFace(QSize(64, 26), {QStringLiteral("RED")}, FaceLook::Red, 15);
+    case Face::Black:
+        return paintFace(QSize(64, 26), {QStringLiteral("BLACK")}, FaceLook::Black, 15);
+    case Face::Collect:
+        return paintFace(QSize(100, 26), {QStringLiteral("TAKE WIN")}, FaceLook::Grass, 15);
+    }
+    return QPixmap();
+}
+
+constexpr int kFaces = int(Face::Collect) + 1;
+
+// A line badge: a bevelled square with the line's number.
+QPixmap paintBadge(int line, bool lit) {
+    QImage image = canvas(30, 30);
+    QPainter p;
+    beginPainter(p, image);
+    const QRectF rect(0, 0, 30, 30);
+    const QColor colour = lit ? paylineDrawing(line).colour() : QColor(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(rect, 4, 4);
+    if (lit)
+        drawRaisedEdges(p, rect, 4, 3, QColor(0x20, 0x20, 0x20));
+    else
+        drawRaisedEdges(p, rect, 4, 2, QColor(0x78, 0x84, 0x8C));
+    const QPainterPath number = textPath(QString::number(line), 19, rect.adjusted(5, 6, -5, -6));
+    Lettering style;
+    if (lit) {
+        style.outline = QColor(0x14, 0x14, 0x14);
+        style.outlineWidth = 3.0;
+        style.shadowOffset = 1.0;
+        style.shadowAlpha = 90;
+    } else {
+        style.top = Qt::white;
+        style.bottom = Qt::white;
+        style.outline = QColor(0x37, 0x47, 0x4F);
+        style.outlineWidth = 1.6;
+        style.shadowAlpha = 0;
+    }
+    drawLettering(p, number, style);
+    p.end();
+    return QPixmap::fromImage(std::move(image));
+}
+
+QPixmap paintBanner(QSize size, const QString& text, const QColor& top, const QColor& bottom,
+                    const QColor& outline) {
+    QImage image = canvas(size.width(), size.height());
+    QPainter p;
+    beginPainter(p, image);
+    const QRectF rect(0, 0, size.width(), size.height());
+    // a ribbon with notched ends
+    const qreal notch = rect.height() * 0.35;
+    QPainterPath ribbon;
+    ribbon.moveTo(rect.left() + 1, rect.top() + 1);
+    ribbon.lineTo(rect.right() - 1, rect.top() + 1);
+    ribbon.lineTo(rect.right() - notch, rect.center().y());
+    ribbon.lineTo(rect.right() - 1, rect.bottom() - 1);
+    ribbon.lineTo(rect.left() + 1, rect.bottom() - 1);
+    ribbon.lineTo(rect.left() + notch, rect.center().y());
+    ribbon.closeSubpath();
+    QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    p.setPen(QPen(outline, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fill);
+    p.drawPath(ribbon);
+    QLinearGradient gloss(rect.topLeft(), QPointF(rect.left(), rect.center().y()));
+    gloss.setColorAt(0, QColor(255, 255, 255, 130));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(gloss);
+    p.drawPath(ribbon);
+    Lettering style;
+    style.outline = outline;
+    style.outlineWidth = 3.4;
+    drawLettering(p, textPath(text, 24, rect.adjusted(notch + 4, 3, -notch - 4, -3)), style);
+    p.end();
+    return QPixmap::fromImage(std::move(image));
+}
+
+} // namespace
+
+QPixmap background() {
+    static const QPixmap picture = paintBackground();
+    return picture;
+}
+
+QPixmap face(Face f) {
+    static std::array<QPixmap, kFaces> faces;
+    QPixmap& picture = faces[std::size_t(f)];
+    if (picture.isNull())
+        picture = makeFace(f);
+    return picture;
+}
+
+ImageList linepics() {
+    static const ImageList list = [] {
+        std::vector<QPixmap> pictures;
+        pictures.reserve(40);
+        for (int k = 1; k <= 20; ++k)
+            pictures.push_back(paintBadge(k, true));
+        for (int k = 1; k <= 20; ++k)
+            pictures.push_back(paintBadge(k, false));
+        return ImageList(std::move(pictures));
+    }();
+    return list;
+}
+
+QPixmap thisWinBanner() {
+    static const QPixmap picture = [] {
+        QImage image = canvas(126, 19);
+        QPainter p;
+        beginPainter(p, image);
+        drawLettering(p, textPath(QStringLiteral("This Win"), 18, QRectF(3, 1, 120, 16)),
+                      purpleLettering());
+        p.end();
+        return QPixmap::fromImage(std::move(image));
+    }();
+    return picture;
+}
+
+QPixmap gambleWinBanner() {
+    static const QPixmap picture =
+        paintBanner(QSize(150, 30), QStringLiteral("WIN"), QColor(0xFF, 0xE0, 0x82),
+                    QColor(0xFF, 0xA0, 0x00), QColor(0x1B, 0x5E, 0x20));
+    return picture;
+}
+
+QPixmap gambleLoseBanner() {
+    static const QPixmap picture =
+        paintBanner(QSize(150, 30), QStringLiteral("LOSE"), QColor(0xB0, 0xBE, 0xC5),
+                    QColor(0x54, 0x6E, 0x7A), QColor(0x8B, 0x0F, 0x0F));
+    return picture;
+}
+
+} // namespace brev::art

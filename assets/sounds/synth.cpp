@@ -490,16 +490,16 @@ void largeWin(Mix& mix) {
     const std::string melody = "D5:0.5 G5 B5 D6:1 B5:0.5 D6:1 | E6:1 D6:0.5 C6 B5:1 A5 |"
                                "F#5:0.5 A5 D6 F#6:1 E6:0.5 D6:1 | B5:1.5 A5:0.5 G5:2 |"
                                "G5:0.5 B5 E6 G6:1 F#6:0.5 E6:1 | E6:0.5 D6 C6 B5 C6 D6 E6 F#6 |"
-                               "G6:3.5";
+                               "G6:5";
     play(mix, {brass, 0.9}, melody);
     play(mix, {bell, 0.25, 0, 0, 12},
-         "r:16 G5:0.5 B5 E6 G6:1 F#6:0.5 E6:1 | E6:0.5 D6 C6 B5 C6 D6 E6 F#6 | G6:3.5");
+         "r:16 G5:0.5 B5 E6 G6:1 F#6:0.5 E6:1 | E6:0.5 D6 C6 B5 C6 D6 E6 F#6 | G6:5");
     stabs(mix, {piano, 0.35},
           "G3+B3+D4:4 C4+E4+G4:4 D4+F#4+A4:4 G3+B3+D4:4 E4+G4+B4:4 C4+E4+G4:2 D4+F#4+A4:2");
-    play(mix, {piano, 0.35, 0, 24}, "G3+B3+D4+G4:3.5");
+    play(mix, {piano, 0.35, 0, 24}, "G3+B3+D4+G4:5");
     play(mix, {bass, 0.8},
          "G2:1 D3 G2 D3 | C3 G2 C3 G2 | D3 A2 D3 A2 | G2 D3 G2 B2 |"
-         "E2 B2 E3 B2 | C3 C3 D3 D3 | G2:3.5");
+         "E2 B2 E3 B2 | C3 C3 D3 D3 | G2:5");
     drums(mix, "khshkhsh khshkhsh khshkhsh khshksss khshkhsh kkshksss x", 0.5, 0.55);
 }
 
@@ -511,20 +511,20 @@ void topWin(Mix& mix) {
                           "F#5:0.5 A5 C6 D6 F#6:1 D6 | G6:1 F6:0.5 E6 D6 C6 B5 G5 |";
     const std::string a2 = "C5:0.5 C5 E5 G5 C6:1 G5 | A5:0.5 A5 C6 A5 F6:1 E6 |"
                            "D6:0.5 E6 F6 D6 B5 C6 D6:1 | E6:0.5 D6 E6 G6 F6 D6 B5 D6 |";
-    const std::string ending = "C6:1/3 E6 G6 C7:3";
+    const std::string ending = "C6:1/3 E6 G6 C7:4";
     play(mix, {brass, 0.9}, a + b + a2 + ending);
     play(mix, {bell, 0.25, 0, 32, 12}, a2);
-    play(mix, {bell, 0.4, 0, 49}, "C6:0.25 E6 G6 C7 E7 G7 C7+E7:1.5");
+    play(mix, {bell, 0.4, 0, 49}, "C6:0.25 E6 G6 C7 E7 G7 C7+E7:2.5");
     stabs(mix, {piano, 0.35},
           "C4+E4+G4:4 F4+A4+C5:4 G3+B3+D4:4 C4+E4+G4:4 |"
           "A3+C4+E4:4 F3+A3+C4:4 F#3+A3+C4+D4:4 G3+B3+D4+F4:4 |"
           "C4+E4+G4:4 F4+A4+C5:4 G3+B3+D4+F4:4 C4+E4+G4:2 G3+B3+D4+F4:2");
-    play(mix, {piano, 0.35, 0, 48}, "C4+E4+G4:1 C4+E4+G4+C5:3");
+    play(mix, {piano, 0.35, 0, 48}, "C4+E4+G4:1 C4+E4+G4+C5:4");
     play(mix, {bass, 0.8},
          "C3:1 G2 C3 G2 | F2 C3 F2 C3 | G2 D3 G2 D3 | C3 G2 C3 C3 |"
          "A2 E3 A2 E3 | F2 C3 F2 C3 | D3 A2 D3 F#2 | G2 D3 G2 B2 |"
          "C3 G2 C3 G2 | F2 C3 F2 C3 | G2 D3 G2 F2 | C3 G2 G2 B2 |"
-         "C3:1 C2:3");
+         "C3:1 C2:4");
     drums(mix,
           "khshkhsh khshkhsh khshkhsh khshkss. | khskkhsh khskkhsh khskkhsh khskksss |"
           "khshkhsh khshkhsh khshkhsh ssssssss | x",

@@ -312,16 +312,21 @@ QImage grass(int width, int height, const QColor& light, const QColor& dark, uns
                 blades[std::size_t(y) * std::size_t(width) + std::size_t(x)] = value;
         }
     }
-    // stripes in sixteenths of a pixel: they slant 0.6 px right per row
+    // stripes in sixteenths of a pixel, slanting 0.6 px right per row: the
+    // brightening at each position across a pair of stripes, soft over the
+    // edge pixels
     const int period = 2 * stripeWidth * 16;
+    std::vector<std::int8_t> stripe(std::size_t(std::max(period, 1)), 0);
+    for (int u = 0; u < period; ++u)
+        stripe[std::size_t(u)] = std::int8_t(std::clamp(std::min(u, period / 2 - u) + 8, 0, 16));
     for (int y = 0; y < height; ++y) {
         const qreal t = height > 1 ? qreal(y) / (height - 1) : 0;
         const int r = qRound(light.red() + (dark.red() - light.red()) * t);
         const int g = qRound(light.green() + (dark.green() - light.green()) * t);
         const int b = qRound(light.blue() + (dark.blue() - light.blue()) * t);
-        // this row's colour for every shade from -26 to +37
-        std::array<QRgb, 64> shades;
-        for (int i = 0; i < 64; ++i) {
+        // this row's colour for every shade: blades -26..+22, stripes 0..+16
+        std::array<QRgb, 65> shades;
+        for (int i = 0; i < int(shades.size()); ++i) {
             const int v = i - 26;
             shades[std::size_t(i)] =
                 qRgb(std::clamp(r + v * 6 / 10, 0, 255), std::clamp(g + v, 0, 255),
@@ -331,21 +336,20 @@ QImage grass(int width, int height, const QColor& light, const QColor& dark, uns
         const std::int8_t* row = blades.data() + std::size_t(y) * std::size_t(width);
         // blades lean a little to the right
         const int shift = (y / 3) % width;
-        int u = period > 0 ? ((-y * 16 * 6 / 10) % period + period) % period : 0;
+        if (period == 0) {
+            for (int x = 0; x < width; ++x)
+                line[x] = shades[std::size_t(row[(x + shift) % width] + 26)];
+            continue;
+        }
+        int u = ((-y * 16 * 6 / 10) % period + period) % period;
         for (int x = 0; x < width; ++x) {
             int source = x + shift;
             if (source >= width)
                 source -= width;
-            int v = row[source];
-            if (period > 0) {
-                // 16 brighter inside a stripe, soft over its edge pixel
-                const int inside = std::clamp(std::min(u, period / 2 - u) + 8, 0, 16);
-                v += 16 * inside / 16;
-                u += 16;
-                if (u >= period)
-                    u -= period;
-            }
-            line[x] = shades[std::size_t(v + 26)];
+            line[x] = shades[std::size_t(row[source] + 26 + stripe[std::size_t(u)])];
+            u += 16;
+            if (u >= period)
+                u -= period;
         }
     }
     return image;

@@ -231,6 +231,7 @@ BrevWindow::BrevWindow(QWidget* parent) : QMainWindow(parent) {
         auto* b = new PicButton(pandouble, inPanel(kHistoryLeft[std::size_t(i)], 3960, 495, 495));
         b->setObjectName(QStringLiteral("historypic%1").arg(i));
         b->setEnabled(false);
+        b->setDimWhenDisabled(false);
         b->hide();
         historypic[std::size_t(i)] = b;
     }

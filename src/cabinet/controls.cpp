@@ -162,7 +162,7 @@ void PicButton::paintEvent(QPaintEvent*) {
         p.setPen(enabledFlag(this) ? captionColour_ : QColor(128, 128, 128));
         p.drawText(inner, Qt::AlignCenter, text());
     }
-    if (!enabledFlag(this) && !face_.isNull()) {
+    if (!enabledFlag(this) && dimWhenDisabled_ && !face_.isNull()) {
         // A disabled picture button reads as dimmed.
         p.fillRect(inner, QColor(255, 255, 255, 90));
     }

@@ -85,6 +85,8 @@ class PicButton : public QAbstractButton {
     const QPixmap& face() const { return face_; }
     void setBevel(int width) { bevel_ = width; }
     void setCaptionColour(const QColor& colour) { captionColour_ = colour; }
+    // A display-only button stays disabled but should not look dimmed.
+    void setDimWhenDisabled(bool dim) { dimWhenDisabled_ = dim; }
     // Setting the button's value from code: runs its click handler at once
     // when its own enabled flag is on, hidden or not; a disabled button does
     // nothing.
@@ -100,6 +102,7 @@ class PicButton : public QAbstractButton {
     QPixmap face_;
     Fit fit_;
     int bevel_ = 0;
+    bool dimWhenDisabled_ = true;
     QColor captionColour_ = Qt::black;
 };
 

@@ -52,23 +52,19 @@ void TestAnimations::scattersAnimateInStep() {
 
     // Frame 2 first, then on to 32, then 1; the blank cell never shows.
     QList<int> frames;
-    for (int tick = 0; tick < 33; ++tick) {
+    for (int frame = 2; frame <= 32; ++frame)
+        frames << frame;
+    frames << 1 << 2;
+    for (int frame : frames) {
         f.game->display.Timer2_Timer();
-        for (int frame = 1; frame <= 33; ++frame)
-            if (samePicture(w.flasher[std::size_t(scatters[0])]->picture(),
-                            w.listscatter.picture(frame)))
-                frames << frame;
         for (int cell : scatters) {
-            QVERIFY(shownFlag(w.flasher[std::size_t(cell)]));
-            QVERIFY(samePicture(w.flasher[std::size_t(cell)]->picture(),
-                                w.listscatter.picture(frames.back())));
+            const Picture* box = w.flasher[std::size_t(cell)];
+            QVERIFY(shownFlag(box));
+            QVERIFY2(samePicture(box->picture(), w.listscatter.picture(frame)),
+                     qPrintable(QString::number(frame)));
+            QVERIFY(!samePicture(box->picture(), w.listscatter.picture(33)));
         }
     }
-    QList<int> expected;
-    for (int frame = 2; frame <= 32; ++frame)
-        expected << frame;
-    expected << 1 << 2;
-    QCOMPARE(frames, expected);
     for (int cell = 1; cell <= 15; ++cell)
         QCOMPARE(shownFlag(w.flasher[std::size_t(cell)]), scatters.contains(cell));
 }
@@ -103,25 +99,24 @@ void TestAnimations::awardShowPlaysSixteenFrames() {
     QCOMPARE(wilds.size(), 3);
 
     // Every frame is in all three boxes, shown, for the whole of its pause.
-    QList<int> frames;
+    const QList<int> twice{1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8};
+    int frames = 0;
     pause.hook = [&](int ms) {
         QCOMPARE(ms, 200);
-        for (int frame = 1; frame <= 8; ++frame)
-            if (samePicture(w.flasher[std::size_t(wilds[0])]->picture(),
-                            w.ImageList3.picture(frame)))
-                frames << frame;
+        QVERIFY(frames < twice.size());
+        const int frame = twice[frames++];
         for (int cell : wilds) {
             QVERIFY(shownFlag(w.flasher[std::size_t(cell)]));
-            QVERIFY(samePicture(w.flasher[std::size_t(cell)]->picture(),
-                                w.ImageList3.picture(frames.back())));
+            QVERIFY2(
+                samePicture(w.flasher[std::size_t(cell)]->picture(), w.ImageList3.picture(frame)),
+                qPrintable(QString::number(frame)));
         }
     };
-    const QList<int> twice{1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8};
     for (int show = 1; show <= 2; ++show) {
-        frames.clear();
+        frames = 0;
         w.Timerfreespins->setEnabled(true);
         f.game->display.Timerfreespins_Timer();
-        QCOMPARE(frames, twice);
+        QCOMPARE(frames, 16);
         QVERIFY(!w.Timerfreespins->enabled());
         for (int cell = 1; cell <= 15; ++cell)
             QCOMPARE(shownFlag(w.flasher[std::size_t(cell)]), wilds.contains(cell));

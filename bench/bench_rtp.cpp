@@ -121,7 +121,8 @@ void checkByMonteCarlo(const std::vector<GovernedReturn>& governed, std::int64_t
     std::printf("\nMonte-Carlo of the pure rules with governor and series, %lld cycles per lines "
                 "choice (%u threads)\n\n",
                 static_cast<long long>(cycles), threads);
-    std::printf("%5s %12s %12s %12s %8s\n", "lines", "exact RTP %", "MC RTP %", "std err %", "z");
+    std::printf("%5s %12s %12s %12s %8s %12s %12s\n", "lines", "exact RTP %", "MC RTP %",
+                "std err %", "z", "sd exact", "sd sample");
     const auto start = Clock::now();
     for (const GovernedReturn& g : governed) {
         std::vector<CycleSums> parts(threads);

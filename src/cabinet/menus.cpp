@@ -64,11 +64,13 @@ void Menus::mnuabout_Click() {
     about_->onQueryUnload = [this] { aboutbrev_QueryUnload(); };
     about_->Form_Load();
     about_->lblTitle->show();
+    // Only the top part stays in view, down to just below the link. Its
+    // frame is not known before it is shown; the main window's is the same
+    // window manager's, and resizing a shown window would lose its place.
+    const int frame = m.w.frameGeometry().height() - m.w.geometry().height();
+    about_->setFixedHeight(px(2190) - frame);
     centreform(*about_);
     about_->show();
-    // Only the top part stays in view, down to just below the link.
-    const int frame = about_->frameGeometry().height() - about_->height();
-    about_->setFixedHeight(px(2190) - frame);
 }
 
 void Menus::mnuplayer_Click() {

@@ -46,7 +46,6 @@ PicButton* commandButton(QWidget* parent, QRect place, const QString& caption, c
     button->setFont(font);
     button->setCaptionColour(colour);
     button->setText(caption);
-    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 

@@ -10,6 +10,30 @@
 
 namespace brev::testing {
 
+// Doubles with hooks: a yield and a pause that record and then run a test's
+// own check, so the state at every yield point and every pause can be seen.
+class HookYield : public Yield {
+  public:
+    void processEvents() override {
+        ++count;
+        if (hook)
+            hook();
+    }
+    std::function<void()> hook;
+    int count = 0;
+};
+
+class HookPause : public Pause {
+  public:
+    void sleep(int ms) override {
+        pauses.push_back(ms);
+        if (hook)
+            hook(ms);
+    }
+    std::function<void(int)> hook;
+    std::vector<int> pauses;
+};
+
 struct MachineFixture {
     Doubles d;
     std::unique_ptr<Game> game;

@@ -12,18 +12,6 @@ bool quiet(const rules::Tally& t, const rules::Pays& p) {
     return p.spinwin == 0 && t.wildcount == 0 && t.scattercount == 0;
 }
 
-// A yield double that runs a hook at every yield point.
-class HookYield : public Yield {
-  public:
-    void processEvents() override {
-        ++count;
-        if (hook)
-            hook();
-    }
-    std::function<void()> hook;
-    int count = 0;
-};
-
 } // namespace
 
 class TestBets : public QObject {

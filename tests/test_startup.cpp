@@ -8,18 +8,6 @@ using namespace brev::testing;
 
 namespace {
 
-class HookYield : public Yield {
-  public:
-    void processEvents() override {
-        if (hook) {
-            auto h = std::move(hook);
-            hook = nullptr;
-            h();
-        }
-    }
-    std::function<void()> hook; // runs once, at the next yield point
-};
-
 bool quiet(const rules::Tally& t, const rules::Pays& p) {
     return p.spinwin == 0 && t.wildcount == 0 && t.scattercount == 0;
 }
@@ -249,6 +237,8 @@ void TestStartup::zeroCreditInsideASpinWaitsForItsEnd() {
     f.start(1000);
     std::int32_t bankAtYield = -1;
     yield->hook = [&] {
+        if (bankAtYield >= 0)
+            return;
         f.w().mnuzerocredit->trigger();
         bankAtYield = f.profile().bank;
     };
@@ -268,6 +258,8 @@ void TestStartup::exitInsideASpinEndsOnceTheSpinIsOver() {
     f.start(1000);
     int endedAtYield = -1;
     yield->hook = [&] {
+        if (endedAtYield >= 0)
+            return;
         f.w().mnuexit->trigger();
         f.w().close();
         endedAtYield = f.d.terminator.ended;

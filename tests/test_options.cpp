@@ -4,7 +4,7 @@
 
 #include "cabinet/frmbrevoptions.h"
 #include "cabinet/money.h"
-#include "display_fixture.h"
+#include "machine_fixture.h"
 #include <QFontMetrics>
 #include <QMenuBar>
 

@@ -49,20 +49,55 @@ void paintHeading(QPainter& p, const QString& text, const QRectF& box) {
     drawLettering(p, textPath(text, 19, box, Qt::AlignLeft | Qt::AlignVCenter), purpleLettering());
 }
 
-// The white panel behind a reel window: a narrow white margin at the sides
-// (the gaps between reels stay open for the payline segments) and a wider
-// one above and below, in a black outline, with a soft shadow.
-void paintReelPanel(QPainter& p, const QRect& reel) {
-    const QRectF outer = QRectF(reel).adjusted(-3, -6, 3, 6);
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 55));
-    p.drawRoundedRect(outer.translated(1.5, 2), 4, 4);
-    p.setBrush(Qt::black);
-    p.drawRoundedRect(outer, 4, 4);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(outer.adjusted(2, 2, -2, -2), 2.5, 2.5);
-    p.restore();
+// The white panels behind the reel windows: a narrow white margin at the
+// sides (the gaps between reels stay open for the payline segments) and a
+// wider one above and below, in a black outline, with a soft shadow. One
+// panel is drawn and laid into the opaque background five times, pixel by
+// pixel: Qt spreads fills and blits this tall over helper threads, which
+// costs more than the work itself.
+void paintReelPanels(QImage& background) {
+    const QRectF outer(0, 0, 106, 312);
+    QImage panel = canvas(108, 315);
+    QPainter painter;
+    beginPainter(painter, panel);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(outer.translated(1.5, 2), 4, 4);
+    painter.end();
+    // the shadow: that shape faded
+    for (int y = 0; y < panel.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(panel.scanLine(y));
+        for (int x = 0, width = panel.width(); x < width; ++x)
+            line[x] = qRgba(0, 0, 0, qAlpha(line[x]) * 55 / 255);
+    }
+    beginPainter(painter, panel);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(outer, 4, 4);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(outer.adjusted(2, 2, -2, -2), 2.5, 2.5);
+    painter.end();
+    const int width = panel.width();
+    for (int reel = 1; reel <= 5; ++reel) {
+        const QPoint at = reelWindow(reel).topLeft() - QPoint(3, 6);
+        for (int y = 0; y < panel.height(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(panel.constScanLine(y));
+            auto* out = reinterpret_cast<QRgb*>(background.scanLine(at.y() + y)) + at.x();
+            for (int x = 0; x < width; ++x) {
+                // premultiplied source over the opaque background
+                const int keep = 255 - qAlpha(in[x]);
+                if (keep == 255)
+                    continue;
+                if (keep == 0) {
+                    out[x] = in[x];
+                    continue;
+                }
+                out[x] = qRgb(qRed(in[x]) + qRed(out[x]) * keep / 255,
+                              qGreen(in[x]) + qGreen(out[x]) * keep / 255,
+                              qBlue(in[x]) + qBlue(out[x]) * keep / 255);
+            }
+        }
+    }
 }
 
 // The ball emblem in the top right corner: a dimpled golf ball on a tee
@@ -71,8 +106,9 @@ void paintEmblem(QPainter& p, const QRectF& box) {
     p.save();
     const qreal r = box.height() * 0.42;
     const QPointF centre(box.left() + r + 2, box.center().y());
+    // its shadow on the sky, opaque (see paintReelPanels)
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 60));
+    p.setBrush(QColor(0x8F, 0xA9, 0xC2));
     p.drawEllipse(centre + QPointF(1.5, 2), r, r);
     reel::paintGolfBall(p, centre, r, 1.4);
     const QRectF words(centre.x() + r + 4, box.top() + 2, box.right() - centre.x() - r - 4,
@@ -100,8 +136,6 @@ void paintEmblem(QPainter& p, const QRectF& box) {
 QPixmap paintBackground() {
     // opaque, so that the pixmap takes the image over without converting it
     QImage image(645, 476, QImage::Format_RGB32);
-    QPainter p;
-    beginPainter(p, image);
     SceneLayout scene;
     scene.horizon = 118;
     scene.shore = 178;
@@ -110,15 +144,15 @@ QPixmap paintBackground() {
     // the palms that stand where the window shows them: beside the reels
     scene.palms = {
         PalmSpot{QPointF(14, 198), 132, 0.12, 3},
-        PalmSpot{QPointF(92, 190), 110, -0.1, 5},
         PalmSpot{QPointF(548, 152), 118, 0.1, 13},
         PalmSpot{QPointF(628, 196), 124, -0.14, 17},
     };
     // clouds only along the top edge, clear of the gaps between the reels
     scene.clouds = {QPointF(172, 30), QPointF(306, 22), QPointF(468, 28)};
-    paintSeaside(p, QRectF(0, 0, 645, 476), scene);
-    for (int reel = 1; reel <= 5; ++reel)
-        paintReelPanel(p, reelWindow(reel));
+    paintSeaside(image, image.rect(), scene);
+    paintReelPanels(image);
+    QPainter p;
+    beginPainter(p, image);
     paintHeading(p, QStringLiteral("CREDIT"), QRectF(10, 1.5, 116, 14.5));
     paintHeading(p, QStringLiteral("WIN"), QRectF(224, 1.5, 46, 14.5));
     paintHeading(p, QStringLiteral("LAST BET"), QRectF(346, 1.5, 98, 14.5));
@@ -134,10 +168,6 @@ struct FaceLook {
 };
 
 void paintFaceGround(QPainter& p, const QRectF& rect, qreal radius, FaceLook::Ground ground) {
-    QPainterPath shape;
-    shape.addRoundedRect(rect, radius, radius);
-    p.save();
-    p.setClipPath(shape);
     if (ground == FaceLook::Grass) {
         static const QImage texture =
             grass(180, 81, QColor(0x4C, 0xB0, 0x50), QColor(0x2A, 0x72, 0x2E), 0x5eed);
@@ -157,6 +187,17 @@ void paintFaceGround(QPainter& p, const QRectF& rect, qreal radius, FaceLook::Gr
         }
         p.fillRect(rect, fill);
     }
+    // round the corners off: clearing the small corner pieces is far cheaper
+    // than clipping the whole face to a rounded shape
+    QPainterPath corners;
+    corners.setFillRule(Qt::OddEvenFill);
+    corners.addRect(rect);
+    corners.addRoundedRect(rect, radius, radius);
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPath(corners);
     p.restore();
 }
 

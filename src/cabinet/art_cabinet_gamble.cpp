@@ -18,8 +18,6 @@ namespace {
 
 QPixmap paintGamblePanel() {
     QImage image(255, 355, QImage::Format_RGB32);
-    QPainter p;
-    beginPainter(p, image);
     const QRectF whole(0, 0, 255, 355);
     const qreal frame = 6;
     const QRectF inside = whole.adjusted(frame, frame, -frame, -frame);
@@ -36,7 +34,9 @@ QPixmap paintGamblePanel() {
     scene.palms = {PalmSpot{QPointF(22, 168), 96, 0.14, 23},
                    PalmSpot{QPointF(205, 134), 78, -0.1, 29},
                    PalmSpot{QPointF(240, 140), 100, 0.1, 31}};
-    paintSeaside(p, inside, scene);
+    paintSeaside(image, inside.toRect(), scene);
+    QPainter p;
+    beginPainter(p, image);
     // a bunker under the history strip's caption
     const QRectF bunker(inside.left() + 22, 290, inside.width() - 44, 30);
     QRadialGradient sand(bunker.center() - QPointF(20, 6), bunker.width() * 0.6);

@@ -101,8 +101,16 @@ class Coverage {
     int height() const { return height_; }
     uchar* pixels() { return bytes_.data() + pad_; }
     const uchar* pixels() const { return bytes_.data() + pad_; }
-    // a painting surface over the pixels
-    QImage image() { return QImage(pixels(), width_, height_, width_, QImage::Format_Alpha8); }
+    // takes the coverage from the alpha channel of a premultiplied image of
+    // the same size
+    void takeAlpha(const QImage& image) {
+        for (int y = 0; y < height_; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            uchar* out = pixels() + y * width_;
+            for (int x = 0; x < width_; ++x)
+                out[x] = uchar(qAlpha(in[x]));
+        }
+    }
 
   private:
     int width_, height_, reach_, pad_;
@@ -202,13 +210,17 @@ void drawLettering(QPainter& p, const QPainterPath& glyphs, const Lettering& sty
         return;
     Coverage coverage(area.width(), area.height(), reach);
     {
-        QImage surface = coverage.image();
+        // drawn in 32 bits: Qt splits anti-aliased fills of 8-bit images
+        // over helper threads, far slower for pictures this small
+        QImage surface = canvas(coverage.width(), coverage.height());
         QPainter mask(&surface);
         mask.setRenderHint(QPainter::Antialiasing);
         mask.setPen(Qt::NoPen);
         mask.setBrush(Qt::black);
         mask.translate(-area.topLeft());
         mask.drawPath(onDevice);
+        mask.end();
+        coverage.takeAlpha(surface);
     }
     const Coverage body = grow(coverage, style.embolden / 2);
     const Coverage rim = grow(coverage, outer);
@@ -289,29 +301,48 @@ void drawRaisedEdges(QPainter& p, const QRectF& rect, qreal radius, qreal depth,
     p.drawImage(rect.topLeft(), *found);
 }
 
-QImage grass(int width, int height, const QColor& light, const QColor& dark, unsigned seed,
-             int stripeWidth) {
-    QImage image(width, height, QImage::Format_RGB32);
-    // a small fast generator: the texture needs no statistical quality
-    std::uint32_t state = seed * 2654435761u + 1;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    };
-    // one shade per pixel, constant along short upright blades
-    std::vector<std::int8_t> blades(std::size_t(width) * std::size_t(height));
-    for (int x = 0; x < width; ++x) {
-        int y = 0;
-        while (y < height) {
-            const std::uint32_t r = next();
-            const int run = 2 + int(r % 5);
-            const auto value = std::int8_t(int((r >> 8) % 49) - 26);
-            for (int k = 0; k < run && y < height; ++k, ++y)
-                blades[std::size_t(y) * std::size_t(width) + std::size_t(x)] = value;
+namespace {
+
+// The blades of every grass: 256 x 64 shades from -26 to +22, constant
+// along short upright runs, made once and tiled.
+constexpr int kBladesWide = 256;
+constexpr int kBladesHigh = 64;
+
+const std::vector<std::int8_t>& blades() {
+    static const std::vector<std::int8_t> tile = [] {
+        std::vector<std::int8_t> shades(std::size_t(kBladesWide * kBladesHigh));
+        // a small fast generator: the texture needs no statistical quality
+        std::uint32_t state = 0x9E3779B9u;
+        for (int x = 0; x < kBladesWide; ++x) {
+            int y = 0;
+            while (y < kBladesHigh) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                const int run = 2 + int(state % 5);
+                const auto shade = std::int8_t(int((state >> 8) % 49) - 26);
+                for (int k = 0; k < run && y < kBladesHigh; ++k, ++y)
+                    shades[std::size_t(y * kBladesWide + x)] = shade;
+            }
         }
-    }
+        return shades;
+    }();
+    return tile;
+}
+
+} // namespace
+
+void paintGrass(QImage& image, const QRect& region, const QColor& light, const QColor& dark,
+                unsigned seed, int stripeWidth) {
+    const QRect area = region.intersected(image.rect());
+    const int width = area.width();
+    const int height = area.height();
+    if (area.isEmpty())
+        return;
+    const std::vector<std::int8_t>& tile = blades();
+    // the seed picks where in the tile this grass starts
+    const int startX = int(seed % kBladesWide);
+    const int startY = int((seed / kBladesWide) % kBladesHigh);
     // stripes in sixteenths of a pixel, slanting 0.6 px right per row: the
     // brightening at each position across a pair of stripes, soft over the
     // edge pixels
@@ -332,26 +363,29 @@ QImage grass(int width, int height, const QColor& light, const QColor& dark, uns
                 qRgb(std::clamp(r + v * 6 / 10, 0, 255), std::clamp(g + v, 0, 255),
                      std::clamp(b + v * 4 / 10, 0, 255));
         }
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const std::int8_t* row = blades.data() + std::size_t(y) * std::size_t(width);
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(area.top() + y)) + area.left();
+        const std::int8_t* row = tile.data() + ((startY + y) % kBladesHigh) * kBladesWide;
         // blades lean a little to the right
-        const int shift = (y / 3) % width;
+        const int shift = startX + y / 3;
         if (period == 0) {
             for (int x = 0; x < width; ++x)
-                line[x] = shades[std::size_t(row[(x + shift) % width] + 26)];
+                line[x] = shades[std::size_t(row[(x + shift) % kBladesWide] + 26)];
             continue;
         }
         int u = ((-y * 16 * 6 / 10) % period + period) % period;
         for (int x = 0; x < width; ++x) {
-            int source = x + shift;
-            if (source >= width)
-                source -= width;
-            line[x] = shades[std::size_t(row[source] + 26 + stripe[std::size_t(u)])];
+            line[x] =
+                shades[std::size_t(row[(x + shift) % kBladesWide] + 26 + stripe[std::size_t(u)])];
             u += 16;
             if (u >= period)
                 u -= period;
         }
     }
+}
+
+QImage grass(int width, int height, const QColor& light, const QColor& dark, unsigned seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    paintGrass(image, image.rect(), light, dark, seed, 0);
     return image;
 }
 
@@ -442,18 +476,13 @@ void paintCloud(QPainter& p, const QPointF& centre, qreal scale) {
         return path;
     };
     p.save();
-    // the outline is the grown puffs showing round the edge of the real ones
+    // the outline is the grown puffs showing round the edge of the real ones;
+    // all fills opaque, which keeps them on the painting thread
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x90, 0xB0, 0xD0, 150));
+    p.setBrush(QColor(0xA8, 0xC6, 0xE4));
     p.drawPath(puffs(1));
-    const QPainterPath body = puffs(0);
-    const QRectF bounds = body.boundingRect();
-    QLinearGradient fill(bounds.topLeft(), bounds.bottomLeft());
-    fill.setColorAt(0, QColor(255, 255, 255));
-    fill.setColorAt(0.6, QColor(250, 252, 255));
-    fill.setColorAt(1, QColor(0xD4, 0xE4, 0xF4));
-    p.setBrush(fill);
-    p.drawPath(body);
+    p.setBrush(Qt::white);
+    p.drawPath(puffs(0));
     p.restore();
 }
 
@@ -504,12 +533,20 @@ void paintFrond(QPainter& p, const QPointF& a, const QPointF& b, const QPointF& 
         rib.push_back(here);
     }
     const QPainterPath leaf = band(upper, lower);
-    QLinearGradient green(a, c);
-    green.setColorAt(0, back ? QColor(0x38, 0x8E, 0x3C) : QColor(0x7C, 0xC5, 0x6E));
-    green.setColorAt(1, back ? QColor(0x1B, 0x5E, 0x20) : QColor(0x3F, 0xA3, 0x4D));
+    // flat two-tone shading: the lit upper side over the whole leaf (opaque
+    // fills stay on the painting thread; Qt spreads gradient fills of this
+    // size over helper threads)
+    QPolygonF ribLine;
+    for (const QPointF& point : rib)
+        ribLine << point;
     p.setPen(hairline(QColor(0x1B, 0x4D, 0x20)));
-    p.setBrush(green);
+    p.setBrush(back ? QColor(0x2E, 0x7D, 0x32) : QColor(0x43, 0xA0, 0x47));
     p.drawPath(leaf);
+    p.setPen(Qt::NoPen);
+    p.setBrush(back ? QColor(0x38, 0x8E, 0x3C) : QColor(0x7C, 0xC5, 0x6E));
+    p.drawPath(band(upper, ribLine));
+    if (back)
+        return;
     // the rib and the leaflet veins, in one stroke
     QPainterPath veins;
     veins.moveTo(a);
@@ -518,7 +555,7 @@ void paintFrond(QPainter& p, const QPointF& a, const QPointF& b, const QPointF& 
         veins.moveTo(rib[std::size_t(i)]);
         veins.lineTo(lower[i + 1]);
     }
-    p.setPen(hairline(QColor(0x1B, 0x5E, 0x20, back ? 120 : 170)));
+    p.setPen(hairline(QColor(0x1B, 0x5E, 0x20, 170)));
     p.setBrush(Qt::NoBrush);
     p.drawPath(veins);
 }
@@ -545,13 +582,20 @@ void paintPalm(QPainter& p, const QPointF& foot, qreal height, qreal lean, unsig
         right << here - n * w;
     }
     const QPainterPath trunk = band(left, right);
-    QLinearGradient bark(foot + QPointF(-base, 0), foot + QPointF(base, 0));
-    bark.setColorAt(0, QColor(0xBC, 0xA0, 0x8C));
-    bark.setColorAt(0.45, QColor(0x8D, 0x6E, 0x63));
-    bark.setColorAt(1, QColor(0x5D, 0x40, 0x37));
+    // bark in three flat tones: lit left side, middle, shaded right side
+    QPolygonF litEdge, shadeEdge;
+    for (int i = 0; i <= steps; ++i) {
+        litEdge << left[i] + (right[i] - left[i]) * 0.3;
+        shadeEdge << left[i] + (right[i] - left[i]) * 0.7;
+    }
     p.setPen(hairline(QColor(0x3E, 0x27, 0x23)));
-    p.setBrush(bark);
+    p.setBrush(QColor(0x8D, 0x6E, 0x63));
     p.drawPath(trunk);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xB0, 0x93, 0x80));
+    p.drawPath(band(left, litEdge));
+    p.setBrush(QColor(0x6D, 0x4C, 0x41));
+    p.drawPath(band(shadeEdge, right));
     QPainterPath rings;
     for (int i = 1; i < steps; ++i) {
         const QPointF sag = normalAt(foot, bend, top, qreal(i) / steps);
@@ -567,10 +611,9 @@ void paintPalm(QPainter& p, const QPointF& foot, qreal height, qreal lean, unsig
         qreal tx, ty, cx, cy;
         bool back;
     };
-    static constexpr std::array<Frond, 8> fronds = {{
-        {-0.55, -0.42, -0.22, -0.55, true},
-        {0.6, -0.38, 0.28, -0.55, true},
-        {0.02, -0.62, -0.02, -0.5, true},
+    static constexpr std::array<Frond, 7> fronds = {{
+        {-0.5, -0.5, -0.2, -0.6, true},
+        {0.56, -0.46, 0.26, -0.6, true},
         {-0.7, 0.62, -0.5, -0.08, false},
         {0.74, 0.6, 0.52, -0.08, false},
         {-1.0, 0.22, -0.55, -0.38, false},
@@ -592,19 +635,12 @@ void paintPalm(QPainter& p, const QPointF& foot, qreal height, qreal lean, unsig
     p.setPen(hairline(QColor(0x2E, 0x1B, 0x16)));
     p.setBrush(shell);
     QPainterPath nuts;
+    nuts.setFillRule(Qt::WindingFill);
     nuts.addEllipse(top + QPointF(-nut * 0.9, nut * 1.1), nut, nut);
     nuts.addEllipse(top + QPointF(nut * 0.9, nut * 1.2), nut, nut);
     nuts.addEllipse(top + QPointF(0, nut * 2.0), nut, nut);
     p.drawPath(nuts);
     p.restore();
-}
-
-QLinearGradient stoneGradient(const QPointF& lit, const QPointF& shaded) {
-    QLinearGradient stone(lit, shaded);
-    stone.setColorAt(0, QColor(0xD0, 0xC4, 0xB6));
-    stone.setColorAt(0.5, QColor(0xA0, 0x90, 0x84));
-    stone.setColorAt(1, QColor(0x68, 0x58, 0x50));
-    return stone;
 }
 
 void paintRock(QPainter& p, const QRectF& box, unsigned seed) {
@@ -631,8 +667,16 @@ void paintRock(QPainter& p, const QRectF& box, unsigned seed) {
     rock.closeSubpath();
     p.save();
     p.setPen(hairline(QColor(0x3E, 0x32, 0x2C)));
-    p.setBrush(stoneGradient(box.topLeft(), box.bottomRight()));
+    p.setBrush(QColor(0x8E, 0x80, 0x76));
     p.drawPath(rock);
+    // the lit upper left: the same rock, smaller, nudged up and left
+    QTransform lit;
+    lit.translate(box.left() + box.width() * 0.08, box.top() + box.height() * 0.04);
+    lit.scale(0.72, 0.62);
+    lit.translate(-box.left(), -box.top());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xB8, 0xAC, 0xA0));
+    p.drawPath(lit.map(rock));
     // a highlight on the upper left
     p.setPen(hairline(QColor(255, 255, 255, 140)));
     p.drawLine(QPointF(box.left() + box.width() * 0.25, box.top() + box.height() * 0.3),

@@ -47,11 +47,14 @@ void drawLettering(QPainter& p, const QPainterPath& glyphs, const Lettering& sty
 void drawRaisedEdges(QPainter& p, const QRectF& rect, qreal radius, qreal depth,
                      const QColor& outline);
 
-// An opaque grass texture: short upright blades shading from `light` at the
-// top to `dark` at the bottom, the same for the same seed; with slanting
-// mowing stripes `stripeWidth` wide when that is above 0.
-QImage grass(int width, int height, const QColor& light, const QColor& dark, unsigned seed,
-             int stripeWidth = 0);
+// Grass written straight into `region` of an opaque 32-bit `image`: short
+// upright blades shading from `light` at the top to `dark` at the bottom,
+// the same for the same seed; with slanting mowing stripes `stripeWidth`
+// wide when that is above 0.
+void paintGrass(QImage& image, const QRect& region, const QColor& light, const QColor& dark,
+                unsigned seed, int stripeWidth);
+// The same grass, without stripes, as an image of its own.
+QImage grass(int width, int height, const QColor& light, const QColor& dark, unsigned seed);
 
 // The shape of a card suit (1 hearts, 2 clubs, 3 diamonds, 4 spades)
 // filling `box`. The club is three overlapping leaves and a stem under the
@@ -63,7 +66,5 @@ bool suitIsRed(int suit);
 void paintCloud(QPainter& p, const QPointF& centre, qreal scale);
 void paintPalm(QPainter& p, const QPointF& foot, qreal height, qreal lean, unsigned seed);
 void paintRock(QPainter& p, const QRectF& box, unsigned seed);
-// The colours of the rocks, lit at `lit` and in shade at `shaded`.
-QLinearGradient stoneGradient(const QPointF& lit, const QPointF& shaded);
 
 } // namespace brev::cabart

@@ -4,7 +4,6 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
-#include <QRadialGradient>
 #include <QtMath>
 #include <array>
 #include <cmath>
@@ -14,20 +13,44 @@ namespace brev::cabart {
 
 namespace {
 
-void paintSky(QPainter& p, const QRectF& area, qreal horizon) {
-    const QRectF sky(area.left(), area.top(), area.width(), horizon - area.top() + 1);
-    QLinearGradient blue(sky.topLeft(), sky.bottomLeft());
-    blue.setColorAt(0, QColor(0x9C, 0xD0, 0xF7));
-    blue.setColorAt(0.45, QColor(0xBB, 0xDE, 0xFB));
-    blue.setColorAt(1, QColor(0xE6, 0xF3, 0xFD));
-    p.fillRect(sky, blue);
-    // the sun's glow from the top left
-    QRadialGradient glow(area.topLeft() + QPointF(area.width() * 0.06, -area.height() * 0.02),
-                         area.width() * 0.42);
-    glow.setColorAt(0, QColor(255, 250, 215, 200));
-    glow.setColorAt(0.5, QColor(255, 250, 225, 70));
-    glow.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(sky, glow);
+// The sky, written straight into the image's pixels: blue deepening towards
+// the top, and the sun's glow from beyond the top left corner.
+void paintSky(QImage& image, const QRect& area, int horizon) {
+    const QRect sky = QRect(area.left(), area.top(), area.width(), horizon - area.top() + 1)
+                          .intersected(image.rect());
+    const QColor stops[] = {QColor(0x9C, 0xD0, 0xF7), QColor(0xBB, 0xDE, 0xFB),
+                            QColor(0xE6, 0xF3, 0xFD)};
+    const float sunX = float(area.left() + area.width() * 0.06);
+    const float sunY = float(area.top() - area.height() * 0.02);
+    const float reach = float(area.width() * 0.42);
+    for (int y = sky.top(); y <= sky.bottom(); ++y) {
+        // two stretches: top to 45 %, 45 % to the horizon
+        const float t = sky.height() > 1 ? float(y - sky.top()) / float(sky.height() - 1) : 0;
+        const QColor& a = t < 0.45f ? stops[0] : stops[1];
+        const QColor& b = t < 0.45f ? stops[1] : stops[2];
+        const float u = t < 0.45f ? t / 0.45f : (t - 0.45f) / 0.55f;
+        const float r = float(a.red()) + float(b.red() - a.red()) * u;
+        const float g = float(a.green()) + float(b.green() - a.green()) * u;
+        const float bl = float(a.blue()) + float(b.blue() - a.blue()) * u;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + sky.left(), line + sky.right() + 1,
+                  qRgb(qRound(r), qRound(g), qRound(bl)));
+        // the sun's glow, strong near the sun and gone at `reach`: only the
+        // stretch of the row within reach is touched
+        const float dy = (float(y) + 0.5f - sunY) / reach;
+        if (dy >= 1)
+            continue;
+        const float half = reach * std::sqrt(1 - dy * dy);
+        const int from = std::max(sky.left(), int(sunX - half));
+        const int to = std::min(sky.right(), int(sunX + half));
+        for (int x = from; x <= to; ++x) {
+            const float dx = (float(x) + 0.5f - sunX) / reach;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float glow = d >= 1 ? 0 : (d < 0.5f ? 0.78f - 0.98f * d : 0.55f * (1 - d));
+            line[x] = qRgb(int(r + (255 - r) * glow + 0.5f), int(g + (250 - g) * glow + 0.5f),
+                           int(bl + (218 - bl) * glow + 0.5f));
+        }
+    }
 }
 
 void paintHills(QPainter& p, const QRectF& area, qreal horizon, qreal right) {
@@ -43,11 +66,8 @@ void paintHills(QPainter& p, const QRectF& area, qreal horizon, qreal right) {
     hills.cubicTo(area.left() + w * 0.7, horizon - h * 1.1, area.left() + w * 0.85,
                   horizon - h * 0.1, right, horizon + 1);
     hills.closeSubpath();
-    QLinearGradient haze(0, horizon - h * 1.3, 0, horizon);
-    haze.setColorAt(0, QColor(0x8F, 0xB9, 0xA8));
-    haze.setColorAt(1, QColor(0x6E, 0x9E, 0x92));
     p.setPen(Qt::NoPen);
-    p.setBrush(haze);
+    p.setBrush(QColor(0x84, 0xB2, 0xA0));
     p.drawPath(hills);
 }
 
@@ -111,30 +131,23 @@ void paintPoint(QPainter& p, const QRectF& area, const SceneLayout& s) {
     cliff.lineTo(area.right() + 2, s.shore + 2);
     cliff.closeSubpath();
     p.setPen(hairline(QColor(0x3E, 0x32, 0x2C)));
-    p.setBrush(stoneGradient(QPointF(s.pointLeft, top), QPointF(s.pointLeft + w * 0.5, s.shore)));
+    p.setBrush(QColor(0xA8, 0x96, 0x8A));
     p.drawPath(cliff);
-    // crevices between the boulders, light on their upper left edges
-    std::mt19937 random(19);
-    std::uniform_real_distribution<qreal> share(0.0, 1.0);
-    QPainterPath boulders;
-    QPainterPath lit;
-    for (int i = 0; i < int(w / 14); ++i) {
-        const QPointF c(s.pointLeft + w * (0.12 + 0.88 * share(random)),
-                        top + h * (0.25 + 0.7 * share(random)));
-        const qreal r = h * (0.12 + 0.1 * share(random));
-        boulders.addEllipse(c, r * 1.3, r);
-        lit.arcMoveTo(QRectF(c.x() - r * 1.1, c.y() - r * 0.8, r * 2.2, r * 1.6), 100);
-        lit.arcTo(QRectF(c.x() - r * 1.1, c.y() - r * 0.8, r * 2.2, r * 1.6), 100, 60);
+    // boulders piled on its face
+    static constexpr std::array<std::array<qreal, 4>, 7> boulders = {{
+        {0.06, 0.62, 0.3, 0.4},
+        {0.32, 0.66, 0.34, 0.36},
+        {0.64, 0.6, 0.38, 0.42},
+        {0.2, 0.34, 0.3, 0.34},
+        {0.46, 0.3, 0.3, 0.38},
+        {0.74, 0.26, 0.3, 0.36},
+        {0.34, 0.1, 0.26, 0.28},
+    }};
+    for (std::size_t i = 0; i < boulders.size(); ++i) {
+        const auto& b = boulders[i];
+        paintRock(p, QRectF(s.pointLeft + b[0] * w, top + b[1] * h, b[2] * w, b[3] * h),
+                  unsigned(31 + i));
     }
-    p.save();
-    p.setClipPath(cliff);
-    p.setPen(hairline(QColor(0x5A, 0x4A, 0x40, 150)));
-    p.setBrush(QColor(0x5A, 0x4A, 0x40, 25));
-    p.drawPath(boulders);
-    p.setPen(hairline(QColor(255, 255, 255, 90)));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(lit);
-    p.restore();
     // the grassy top along the ridge
     QPainterPath cap;
     cap.moveTo(at(3));
@@ -153,16 +166,18 @@ void paintPoint(QPainter& p, const QRectF& area, const SceneLayout& s) {
 
 void paintShore(QPainter& p, const QRectF& area, const SceneLayout& s) {
     // foam where the sea meets the rocks
+    // foam where the sea meets the rocks: two white hairlines a dash
     QPainterPath foam;
-    for (qreal x = area.left() + 4; x < area.right(); x += 19) {
-        foam.moveTo(x, s.shore - 3);
-        foam.lineTo(x + 10, s.shore - 3);
-    }
-    p.setPen(QPen(QColor(255, 255, 255, 200), 2.0, Qt::SolidLine, Qt::RoundCap));
+    for (qreal x = area.left() + 4; x < area.right(); x += 19)
+        for (qreal y : {s.shore - 3.5, s.shore - 2.5}) {
+            foam.moveTo(x, y);
+            foam.lineTo(x + 10, y);
+        }
+    p.setPen(hairline(Qt::white));
     p.setBrush(Qt::NoBrush);
     p.drawPath(foam);
     // sand
-    const QRectF sand(area.left(), s.shore, area.width(), s.lawn - s.shore + 2);
+    const QRectF sand(area.left(), s.shore, area.width(), s.lawn - s.shore);
     QLinearGradient beach(sand.topLeft(), sand.bottomLeft());
     beach.setColorAt(0, QColor(0xF8, 0xEA, 0xB8));
     beach.setColorAt(1, QColor(0xE6, 0xCC, 0x85));
@@ -195,18 +210,16 @@ void paintShrub(QPainter& p, const QPointF& foot, qreal r) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x1B, 0x4D, 0x20));
     p.drawPath(bush(1));
-    QLinearGradient leaf(foot + QPointF(-r, -r * 2), foot + QPointF(r, 0));
-    leaf.setColorAt(0, QColor(0x7C, 0xC5, 0x6E));
-    leaf.setColorAt(1, QColor(0x2E, 0x7D, 0x32));
-    p.setBrush(leaf);
+    p.setBrush(QColor(0x43, 0xA0, 0x47));
     p.drawPath(bush(0));
+    // the lit top of the middle puff
+    p.setBrush(QColor(0x7C, 0xC5, 0x6E));
+    p.drawEllipse(foot + QPointF(-r * 0.25, -r * 1.45), r * 0.55, r * 0.45);
 }
 
-void paintLawn(QPainter& p, const QRectF& area, const SceneLayout& s) {
-    const QRect lawn =
-        QRectF(area.left(), s.lawn, area.width(), area.bottom() - s.lawn + 1).toAlignedRect();
-    p.drawImage(lawn.topLeft(), grass(lawn.width(), lawn.height(), QColor(0x8B, 0xC3, 0x4A),
-                                      QColor(0x3F, 0xA3, 0x4D), 0x1a2b, int(s.stripeWidth)));
+// The lawn's edge: the darker rough along its top and a few shrubs (the
+// grass itself is written before any painting).
+void paintLawnEdge(QPainter& p, const QRectF& area, const SceneLayout& s) {
     // the rough along the top edge, with bushes
     const qreal rough = std::max(6.0, (area.bottom() - s.lawn) * 0.05);
     QLinearGradient edge(0, s.lawn, 0, s.lawn + rough * 2);
@@ -225,19 +238,20 @@ void paintGreenAndFlag(QPainter& p, const QRectF& area, const SceneLayout& s) {
     const QPointF hole(area.left() + area.width() * 0.52, s.lawn + (area.bottom() - s.lawn) * 0.2);
     const qreal rx = area.width() * 0.13;
     const qreal ry = rx * 0.28;
-    QRadialGradient green(hole - QPointF(rx * 0.3, ry * 0.4), rx);
-    green.setColorAt(0, QColor(0xAE, 0xD5, 0x81));
-    green.setColorAt(1, QColor(0x7C, 0xB3, 0x42));
     p.setPen(hairline(QColor(0x55, 0x8B, 0x2F)));
-    p.setBrush(green);
+    p.setBrush(QColor(0x8B, 0xC3, 0x4A));
     p.drawEllipse(hole, rx, ry);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xA5, 0xD1, 0x6E));
+    p.drawEllipse(hole - QPointF(rx * 0.15, ry * 0.15), rx * 0.75, ry * 0.65);
     // bunker beside the green
-    QRadialGradient sand(hole + QPointF(rx * 1.2, ry * 1.6), rx * 0.5);
-    sand.setColorAt(0, QColor(0xFB, 0xF0, 0xC8));
-    sand.setColorAt(1, QColor(0xE8, 0xCF, 0x88));
+    const QPointF bunker = hole + QPointF(rx * 1.25, ry * 1.7);
     p.setPen(hairline(QColor(0xA8, 0x8A, 0x4A)));
-    p.setBrush(sand);
-    p.drawEllipse(hole + QPointF(rx * 1.25, ry * 1.7), rx * 0.45, ry * 0.7);
+    p.setBrush(QColor(0xE8, 0xCF, 0x88));
+    p.drawEllipse(bunker, rx * 0.45, ry * 0.7);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF8, 0xEC, 0xC0));
+    p.drawEllipse(bunker - QPointF(rx * 0.06, ry * 0.12), rx * 0.33, ry * 0.45);
     // hole, pole and flag
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x1A, 0x1A, 0x1A));
@@ -255,21 +269,26 @@ void paintGreenAndFlag(QPainter& p, const QRectF& area, const SceneLayout& s) {
 
 } // namespace
 
-void paintSeaside(QPainter& p, const QRectF& area, const SceneLayout& scene) {
-    p.save();
+void paintSeaside(QImage& image, const QRect& area, const SceneLayout& scene) {
+    const int lawnTop = int(scene.lawn);
+    paintGrass(image, QRect(area.left(), lawnTop, area.width(), area.bottom() - lawnTop + 1),
+               QColor(0x8B, 0xC3, 0x4A), QColor(0x3F, 0xA3, 0x4D), 0x1a2b, int(scene.stripeWidth));
+    paintSky(image, area, int(scene.horizon));
+    QPainter p;
+    beginPainter(p, image);
     p.setClipRect(area);
-    paintSky(p, area, scene.horizon);
+    const QRectF r(area);
     for (const QPointF& c : scene.clouds)
         paintCloud(p, c, scene.cloudScale);
-    paintHills(p, area, scene.horizon, scene.hillsRight);
-    paintSea(p, area, scene.horizon, scene.shore);
-    paintPoint(p, area, scene);
-    paintShore(p, area, scene);
-    paintLawn(p, area, scene);
+    paintHills(p, r, scene.horizon, scene.hillsRight);
+    paintSea(p, r, scene.horizon, scene.shore);
+    paintPoint(p, r, scene);
+    paintShore(p, r, scene);
+    paintLawnEdge(p, r, scene);
     for (const PalmSpot& palm : scene.palms)
         paintPalm(p, palm.foot, palm.height, palm.lean, palm.seed);
-    paintGreenAndFlag(p, area, scene);
-    p.restore();
+    paintGreenAndFlag(p, r, scene);
+    p.end();
 }
 
 } // namespace brev::cabart

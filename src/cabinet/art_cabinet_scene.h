@@ -2,6 +2,7 @@
 // The seaside golf course scenery behind the reels and the gamble panel: sky
 // with clouds, the sea, a rocky shore and point with palm trees, and the lawn.
 
+#include <QImage>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -16,7 +17,7 @@ struct PalmSpot {
     unsigned seed = 1;
 };
 
-// Heights are measured from the top of the scene's rectangle.
+// Places and heights are in the image's own pixels.
 struct SceneLayout {
     qreal horizon = 100;      // where sky meets sea
     qreal shore = 150;        // where the sea meets the rocks and sand
@@ -30,6 +31,9 @@ struct SceneLayout {
     qreal cloudScale = 1;
 };
 
-void paintSeaside(QPainter& p, const QRectF& area, const SceneLayout& scene);
+// Paints the scenery into `area` of an opaque 32-bit image; no painter may
+// be active on the image meanwhile (the lawn is written straight into its
+// pixels).
+void paintSeaside(QImage& image, const QRect& area, const SceneLayout& scene);
 
 } // namespace brev::cabart

@@ -2,6 +2,7 @@
 
 #include "cabinet/game.h"
 #include "platform/desktoplink.h"
+#include "platform/firstpaint.h"
 #include "platform/production.h"
 #include "platform/production_end.h"
 #include "platform/qsettingsstore.h"
@@ -19,10 +20,15 @@ namespace {
 // instead of letting it abort.
 bool displayAvailable() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty())
-        return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.isEmpty())
+        return x11 || wayland;
+    if (platform.startsWith("xcb"))
+        return x11;
+    if (platform.startsWith("wayland"))
+        return wayland;
+    return true; // offscreen, vnc and the like need no display server
 }
 
 } // namespace
@@ -51,6 +57,8 @@ int main(int argc, char** argv) {
                                   &messages, display.get(), &link,   &dpi,   &terminator};
 
     brev::Game game(services);
+    // For the start-up benchmark only; inert unless BREV_FIRST_PAINT is set.
+    brev::watchFirstPaint(&game.window, [&game] { game.window.close(); });
     game.start();
     return app.exec();
 }

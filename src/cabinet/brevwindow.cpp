@@ -264,6 +264,11 @@ BrevWindow::BrevWindow(QWidget* parent) : QMainWindow(parent) {
     mnuquickcredit = bar->addAction(QStringLiteral("Quick Credit"));
     mnuexit = bar->addAction(QStringLiteral("&exit"));
 
+    // Settle the fixed outer size now, so that showing the window does not
+    // resize it (a resize on showing would drop its requested place).
+    layout()->activate();
+    setFixedSize(sizeHint());
+
     qApp->installEventFilter(this);
 }
 

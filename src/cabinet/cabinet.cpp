@@ -59,7 +59,7 @@ void Cabinet::Form_Load() {
         return;
     }
     m.desktop().ChangeRes(800, 600);
-    m.w.move(0, 0);
+    moveToTopLeft(m.w);
     m.w.show();
     m.sounds.load();
     m.profile.playernumber = QStringLiteral("1");

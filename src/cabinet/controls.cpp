@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <cmath>
 
 namespace brev {
@@ -37,6 +38,16 @@ QFont serifFont(double points, bool bold) {
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+void moveToTopLeft(QWidget& window) {
+    // A window not shown yet has no frame: ask for the frame's place, not the
+    // client area's, or the title bar ends up above the screen.
+    window.winId();
+    if (QWindow* handle = window.windowHandle())
+        handle->setFramePosition(QPoint(0, 0));
+    else
+        window.move(0, 0);
 }
 
 // --- Label ---------------------------------------------------------------

@@ -24,6 +24,10 @@ QFont comicFont(double points, bool bold = true);
 QFont dialogFont(double points = 8.25, bool bold = false);
 QFont serifFont(double points, bool bold = true);
 
+// Places a window's outer frame (title bar included) at the top-left corner
+// of the screen, whether it is shown yet or not.
+void moveToTopLeft(QWidget& window);
+
 // A control's own flags, independent of its window: a control inside a
 // disabled or hidden window keeps them.
 inline bool enabledFlag(const QWidget* w) {

@@ -5,9 +5,6 @@
 #include "cabinet/art_cabinet_paint.h"
 #include "cabinet/art_cabinet_scene.h"
 
-#include <QConicalGradient>
-#include <QLinearGradient>
-#include <QRadialGradient>
 #include <QtMath>
 
 namespace brev::art {
@@ -39,30 +36,38 @@ QPixmap paintGamblePanel() {
     beginPainter(p, image);
     // a bunker under the history strip's caption
     const QRectF bunker(inside.left() + 22, 290, inside.width() - 44, 30);
-    QRadialGradient sand(bunker.center() - QPointF(20, 6), bunker.width() * 0.6);
-    sand.setColorAt(0, QColor(0xFD, 0xF6, 0xD8));
-    sand.setColorAt(1, QColor(0xEC, 0xD6, 0x96));
     p.setPen(QPen(QColor(0xB0, 0x92, 0x52), 1.2));
-    p.setBrush(sand);
+    p.setBrush(QColor(0xEC, 0xD6, 0x96));
     p.drawEllipse(bunker);
-    // the bevelled frame
-    QPainterPath ring;
-    ring.setFillRule(Qt::OddEvenFill);
-    ring.addRect(whole);
-    ring.addRect(inside);
-    QLinearGradient blue(whole.topLeft(), whole.bottomRight());
-    blue.setColorAt(0, QColor(0x5C, 0x6B, 0xC0));
-    blue.setColorAt(1, QColor(0x1A, 0x23, 0x7E));
     p.setPen(Qt::NoPen);
-    p.setBrush(blue);
-    p.drawPath(ring);
-    drawRaisedEdges(p, whole, 0, frame - 1, QColor(0x0D, 0x13, 0x4A));
-    p.setPen(hairline(QColor(0xFF, 0xC1, 0x07)));
+    p.setBrush(QColor(0xFB, 0xF1, 0xCC));
+    p.drawEllipse(bunker.adjusted(10, 3, -30, -8));
+    // the bevelled frame: light on its top and left sides, dark on the
+    // others (flat bands: a gradient this tall is filled on helper threads)
+    const qreal f = frame;
+    const QPolygonF top({whole.topLeft(), whole.topRight(), whole.topRight() + QPointF(-f, f),
+                         whole.topLeft() + QPointF(f, f)});
+    const QPolygonF left({whole.topLeft(), whole.topLeft() + QPointF(f, f),
+                          whole.bottomLeft() + QPointF(f, -f), whole.bottomLeft()});
+    const QPolygonF bottom({whole.bottomLeft(), whole.bottomLeft() + QPointF(f, -f),
+                            whole.bottomRight() + QPointF(-f, -f), whole.bottomRight()});
+    const QPolygonF right({whole.topRight(), whole.bottomRight(),
+                           whole.bottomRight() + QPointF(-f, -f),
+                           whole.topRight() + QPointF(-f, f)});
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(QColor(0x7986CB));
+    p.drawPolygon(top);
+    p.setBrush(QColor(0x5C6BC0));
+    p.drawPolygon(left);
+    p.setBrush(QColor(0x1A237E));
+    p.drawPolygon(bottom);
+    p.setBrush(QColor(0x283593));
+    p.drawPolygon(right);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(inside.adjusted(-0.5, -0.5, 0.5, 0.5));
-    p.setPen(hairline(QColor(0, 0, 0, 110)));
-    p.drawLine(inside.topLeft() + QPointF(0.5, 0.5), inside.topRight() + QPointF(-0.5, 0.5));
-    p.drawLine(inside.topLeft() + QPointF(0.5, 0.5), inside.bottomLeft() + QPointF(0.5, -0.5));
+    p.setPen(QColor(0x0D134A));
+    p.drawRect(whole.adjusted(0, 0, -1, -1));
+    p.setPen(QColor(0xFFC107));
+    p.drawRect(inside.adjusted(-1, -1, 0, 0));
     p.end();
     return QPixmap::fromImage(std::move(image));
 }
@@ -71,45 +76,34 @@ const QRectF kCard(0, 0, 100, 153);
 
 // A blank card: white, rounded corners, a thin grey edge.
 void paintCardBlank(QPainter& p) {
-    const QRectF edge = kCard.adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient paper(kCard.topLeft(), kCard.bottomRight());
-    paper.setColorAt(0, Qt::white);
-    paper.setColorAt(1, QColor(0xF1, 0xF1, 0xEE));
     p.setPen(hairline(QColor(0x75, 0x75, 0x75)));
-    p.setBrush(paper);
-    p.drawRoundedRect(edge, 7, 7);
+    p.setBrush(QColor(0xFC, 0xFC, 0xFA));
+    p.drawRoundedRect(kCard.adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
 }
 
+// A suit's pip: an outline, the flat suit colour and a cartoon shine on
+// its upper left. All fills are opaque: Qt spreads shaded fills of this size
+// over helper threads, which costs more than the fill.
 void paintPip(QPainter& p, int suit, const QRectF& box, qreal outline) {
     const QPainterPath pip = suitPath(suit, box);
-    QLinearGradient fill(box.topLeft(), box.bottomRight());
-    if (suitIsRed(suit)) {
-        fill.setColorAt(0, QColor(0xFF, 0x52, 0x52));
-        fill.setColorAt(1, QColor(0xB7, 0x1C, 0x1C));
-    } else {
-        fill.setColorAt(0, QColor(0x54, 0x5A, 0x64));
-        fill.setColorAt(1, QColor(0x0E, 0x0E, 0x12));
-    }
+    const bool red = suitIsRed(suit);
     p.save();
     // outline first at twice the width, then the fill over its inner half:
     // the parts of the club overlap and their inner edges vanish
-    const QColor line = suitIsRed(suit) ? QColor(0x5D, 0x08, 0x08) : QColor(0, 0, 0);
-    p.setPen(QPen(line, 2 * outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(red ? QColor(0x5D, 0x08, 0x08) : QColor(0, 0, 0), 2 * outline, Qt::SolidLine,
+                  Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(pip);
     p.setPen(Qt::NoPen);
-    p.setBrush(fill);
+    p.setBrush(red ? QColor(0xD3, 0x2F, 0x2F) : QColor(0x26, 0x2A, 0x31));
     p.drawPath(pip);
-    if (box.width() >= 20) {
-        // a soft gloss in the upper left
-        p.setClipPath(pip);
-        QRadialGradient shine(box.topLeft() + QPointF(box.width() * 0.3, box.height() * 0.25),
-                              box.width() * 0.45);
-        shine.setColorAt(0, QColor(255, 255, 255, 120));
-        shine.setColorAt(1, QColor(255, 255, 255, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(shine);
-        p.drawRect(box);
+    if (box.width() >= 12) {
+        const QPointF at(box.left() + box.width() * (suit == 2 ? 0.4 : 0.27),
+                         box.top() + box.height() * (suit == 1 ? 0.2 : 0.32));
+        p.translate(at);
+        p.rotate(-35);
+        p.setBrush(red ? QColor(0xFF, 0x9E, 0x96) : QColor(0x7C, 0x85, 0x94));
+        p.drawEllipse(QPointF(0, 0), box.width() * 0.09, box.height() * 0.05);
     }
     p.restore();
 }
@@ -137,11 +131,11 @@ QPixmap paintAce(int suit) {
     // the spade is drawn larger, as on real cards; the slim diamond wider
     const qreal size = suit == 4 ? 62 : suit == 3 ? 60 : 54;
     const QRectF centre(50 - size / 2, 76.5 - size * 0.55, size, size * 1.1);
-    // a faint shadow under the pip
+    // a faint shadow under the pip, on the white card
     p.save();
     p.translate(1.5, 2);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 40));
+    p.setBrush(QColor(0xDD, 0xDD, 0xD8));
     p.drawPath(suitPath(suit, centre));
     p.restore();
     paintPip(p, suit, centre, 2.0);
@@ -184,18 +178,23 @@ void paintJester(QPainter& p, const QPointF& c) {
         const qreal a = qDegreesToRadians(200.0 + i * 17.5);
         ruff.addEllipse(c + QPointF(std::cos(a) * 20, 20 + std::sin(a) * -6 + 2), 6.5, 5);
     }
-    ruff = ruff.simplified();
+    // outlined first, then filled over: only the outer rim of the outline shows
+    p.setPen(QPen(ink.color(), 2 * ink.widthF()));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(ruff);
+    p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xFF, 0xFD, 0xE7));
     p.drawPath(ruff);
+    p.setPen(ink);
     // face
-    QRadialGradient skin(c + QPointF(-5, -4), 22);
-    skin.setColorAt(0, QColor(0xFF, 0xEB, 0xCF));
-    skin.setColorAt(1, QColor(0xF4, 0xC0, 0x8A));
-    p.setBrush(skin);
+    p.setBrush(QColor(0xFB, 0xD5, 0xA8));
     p.drawEllipse(c + QPointF(0, 4), 15, 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0xE9, 0xCC));
+    p.drawEllipse(c + QPointF(-3, 1), 10, 10);
     // cheeks, eyes, nose and grin
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xFF, 0x6E, 0x6E, 150));
+    p.setBrush(QColor(0xFF, 0x9E, 0x8E));
     p.drawEllipse(c + QPointF(-9, 9), 3.6, 2.6);
     p.drawEllipse(c + QPointF(9, 9), 3.6, 2.6);
     p.setBrush(QColor(0x21, 0x12, 0x0A));
@@ -231,11 +230,8 @@ void paintJester(QPainter& p, const QPointF& c) {
         lobe.quadTo(point.control, point.tip);
         lobe.quadTo(point.control * 0.5 + c * 0.5 + QPointF(0, -6), rightBrim);
         lobe.closeSubpath();
-        QLinearGradient cloth(c + QPointF(-20, -30), c + QPointF(20, 0));
-        cloth.setColorAt(0, point.colour.lighter(135));
-        cloth.setColorAt(1, point.colour);
         p.setPen(ink);
-        p.setBrush(cloth);
+        p.setBrush(point.colour);
         p.drawPath(lobe);
     }
     // brim
@@ -247,13 +243,13 @@ void paintJester(QPainter& p, const QPointF& c) {
     brim.closeSubpath();
     p.setBrush(QColor(0xFF, 0xC1, 0x07));
     p.drawPath(brim);
-    QRadialGradient gold(QPointF(0, 0), 5);
     for (const Point& point : points) {
-        QRadialGradient bell(point.tip + QPointF(-1.2, -1.2), 4.5);
-        bell.setColorAt(0, QColor(0xFF, 0xF5, 0x9D));
-        bell.setColorAt(1, QColor(0xF9, 0xA8, 0x25));
-        p.setBrush(bell);
+        p.setPen(ink);
+        p.setBrush(QColor(0xFB, 0xC0, 0x2D));
         p.drawEllipse(point.tip, 3.8, 3.8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFF, 0xF5, 0x9D));
+        p.drawEllipse(point.tip + QPointF(-1.1, -1.1), 1.4, 1.4);
     }
 }
 
@@ -262,12 +258,11 @@ QPixmap paintJoker() {
     QPainter p;
     beginPainter(p, image);
     paintCardBlank(p);
-    // a rainbow sunburst inside a white border
+    // a rainbow sunburst inside a white border (clipped to its rectangle,
+    // then the corners rounded off in white: far cheaper than a rounded clip)
     const QRectF field = kCard.adjusted(6, 6, -6, -6);
-    QPainterPath window;
-    window.addRoundedRect(field, 4, 4);
     p.save();
-    p.setClipPath(window);
+    p.setClipRect(field);
     const QPointF centre = field.center() + QPointF(0, 4);
     const std::array<QColor, 6> rainbow = {QColor(0xF4, 0x43, 0x36), QColor(0xFF, 0x98, 0x00),
                                            QColor(0xFF, 0xEB, 0x3B), QColor(0x4C, 0xAF, 0x50),
@@ -283,12 +278,17 @@ QPixmap paintJoker() {
         p.setBrush(rainbow[std::size_t(i) % rainbow.size()]);
         p.drawPolygon(ray);
     }
-    QRadialGradient light(centre, 70);
-    light.setColorAt(0, QColor(255, 255, 255, 170));
-    light.setColorAt(0.55, QColor(255, 255, 255, 40));
-    light.setColorAt(1, QColor(255, 255, 255, 0));
-    p.setBrush(light);
-    p.drawRect(field);
+    // a soft halo behind the jester
+    p.setBrush(QColor(0xFF, 0xF3, 0xB0));
+    p.drawEllipse(centre + QPointF(0, -4), 38, 38);
+    p.setBrush(QColor(0xFF, 0xFB, 0xE0));
+    p.drawEllipse(centre + QPointF(0, -4), 30, 30);
+    QPainterPath corners;
+    corners.setFillRule(Qt::OddEvenFill);
+    corners.addRect(field);
+    corners.addRoundedRect(field, 4, 4);
+    p.setBrush(QColor(0xFC, 0xFC, 0xFA));
+    p.drawPath(corners);
     p.restore();
     p.setPen(hairline(QColor(0x30, 0x30, 0x30)));
     p.setBrush(Qt::NoBrush);
@@ -313,11 +313,8 @@ QPixmap paintSuitIcon(int suit) {
     QPainter p;
     beginPainter(p, image);
     const QRectF tile(1, 1, 48, 48);
-    QLinearGradient paper(tile.topLeft(), tile.bottomRight());
-    paper.setColorAt(0, Qt::white);
-    paper.setColorAt(1, QColor(0xE4, 0xE8, 0xEC));
     p.setPen(Qt::NoPen);
-    p.setBrush(paper);
+    p.setBrush(QColor(0xF7, 0xF8, 0xFA));
     p.drawRoundedRect(tile, 8, 8);
     drawRaisedEdges(p, tile, 8, 2.5, QColor(0x54, 0x6E, 0x7A));
     const QRectF box = suit == 3 ? QRectF(8, 5, 34, 40) : QRectF(7, 7, 36, 36);

@@ -240,48 +240,69 @@ void drawLettering(QPainter& p, const QPainterPath& glyphs, const Lettering& sty
 
 namespace {
 
-void paintRaisedEdges(QPainter& p, const QRectF& rect, qreal radius, qreal depth,
-                      const QColor& outline) {
-    p.save();
-    // gloss fading out by the middle
-    QLinearGradient gloss(rect.topLeft(), QPointF(rect.left(), rect.center().y()));
-    gloss.setColorAt(0, QColor(255, 255, 255, 110));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(gloss);
-    p.drawRoundedRect(rect, radius, radius);
-    // light edge top left, dark edge bottom right: a ring filled with a
-    // diagonal gradient (a fill is much cheaper than a wide stroke)
-    const QRectF inner = rect.adjusted(depth, depth, -depth, -depth);
-    const qreal innerRadius = std::max(0.0, radius - depth);
-    QPainterPath ring;
-    ring.setFillRule(Qt::OddEvenFill);
-    ring.addRoundedRect(rect, radius, radius);
-    ring.addRoundedRect(inner, innerRadius, innerRadius);
-    QLinearGradient bevel(rect.topLeft(), rect.bottomRight());
-    bevel.setColorAt(0, QColor(255, 255, 255, 200));
-    bevel.setColorAt(0.45, QColor(255, 255, 255, 40));
-    bevel.setColorAt(0.55, QColor(0, 0, 0, 30));
-    bevel.setColorAt(1, QColor(0, 0, 0, 150));
-    p.setBrush(bevel);
-    p.drawPath(ring);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(hairline(outline));
-    p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    p.restore();
+// Source-over of a premultiplied colour onto a premultiplied pixel.
+QRgb over(QRgb below, QRgb above) {
+    const uint keep = 255 - uint(qAlpha(above));
+    auto part = [keep](int a, int b) { return int(uint(a) + (uint(b) * keep + 127) / 255); };
+    return qRgba(part(qRed(above), qRed(below)), part(qGreen(above), qGreen(below)),
+                 part(qBlue(above), qBlue(below)), part(qAlpha(above), qAlpha(below)));
+}
+
+// A colour with its alpha scaled by `cover` (0..1), premultiplied.
+QRgb covered(QColor colour, qreal cover) {
+    colour.setAlphaF(float(colour.alphaF() * std::clamp(cover, 0.0, 1.0)));
+    return qPremultiply(colour.rgba());
+}
+
+// The raised edges of a `size` rounded rectangle, worked out pixel by
+// pixel from each pixel's distance to the rectangle's edge.
+QImage raisedEdges(QSize size, qreal radius, qreal depth, const QColor& outline) {
+    QImage overlay(size, QImage::Format_ARGB32_Premultiplied);
+    const qreal w = size.width();
+    const qreal h = size.height();
+    const qreal r = std::min({radius, w / 2, h / 2});
+    // the diagonal bevel: light at the top left, dark at the bottom right
+    auto bevel = [](qreal t) {
+        if (t < 0.45)
+            return QColor(255, 255, 255, int(200 - (200 - 40) * t / 0.45));
+        if (t < 0.55)
+            return t < 0.5 ? QColor(255, 255, 255, int(40 - 80 * (t - 0.45) / 0.1))
+                           : QColor(0, 0, 0, int(60 * (t - 0.5) / 0.1));
+        return QColor(0, 0, 0, int(30 + (150 - 30) * (t - 0.55) / 0.45));
+    };
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(y));
+        const qreal py = y + 0.5;
+        for (int x = 0; x < size.width(); ++x) {
+            const qreal px = x + 0.5;
+            // distance inwards from the rounded edge
+            const qreal qx = std::abs(px - w / 2) - (w / 2 - r);
+            const qreal qy = std::abs(py - h / 2) - (h / 2 - r);
+            const qreal outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) +
+                                  std::min(std::max(qx, qy), 0.0) - r;
+            const qreal inside = -outside;
+            const qreal shape = std::clamp(inside + 0.5, 0.0, 1.0);
+            QRgb pixel = 0;
+            if (shape > 0) {
+                if (py < h / 2)
+                    pixel = covered(QColor(255, 255, 255, 110), shape * (1 - py / (h / 2)));
+                pixel = over(pixel, covered(bevel((px / w + py / h) / 2),
+                                            shape * std::clamp(depth - inside + 0.5, 0.0, 1.0)));
+                pixel = over(pixel, covered(outline, shape * std::clamp(1.5 - inside, 0.0, 1.0)));
+            }
+            line[x] = pixel;
+        }
+    }
+    return overlay;
 }
 
 } // namespace
 
 void drawRaisedEdges(QPainter& p, const QRectF& rect, qreal radius, qreal depth,
                      const QColor& outline) {
-    // Many faces and badges share one size: their edges are drawn once into
+    // Many faces and badges share one size: their edges are made once into
     // an overlay and kept.
     const QSize size = rect.size().toSize();
-    if (QSizeF(size) != rect.size()) {
-        paintRaisedEdges(p, rect, radius, depth, outline);
-        return;
-    }
     static QHash<QString, QImage> overlays;
     const QString key = QStringLiteral("%1 %2 %3 %4 %5")
                             .arg(size.width())
@@ -290,15 +311,9 @@ void drawRaisedEdges(QPainter& p, const QRectF& rect, qreal radius, qreal depth,
                             .arg(depth)
                             .arg(outline.rgba());
     auto found = overlays.find(key);
-    if (found == overlays.end()) {
-        QImage overlay = canvas(size.width(), size.height());
-        QPainter painter;
-        beginPainter(painter, overlay);
-        paintRaisedEdges(painter, QRectF(QPointF(0, 0), rect.size()), radius, depth, outline);
-        painter.end();
-        found = overlays.insert(key, overlay);
-    }
-    p.drawImage(rect.topLeft(), *found);
+    if (found == overlays.end())
+        found = overlays.insert(key, raisedEdges(size, radius, depth, outline));
+    p.drawImage(QRectF(rect.topLeft(), QSizeF(size)), *found);
 }
 
 namespace {

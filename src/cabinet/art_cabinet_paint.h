@@ -41,9 +41,9 @@ struct Lettering {
 };
 void drawLettering(QPainter& p, const QPainterPath& glyphs, const Lettering& style);
 
-// The raised look of a button or a frame drawn over what already lies in
-// `rect`: a gloss on the upper half, a light edge at the top left, a dark
-// edge at the bottom right and a dark outline.
+// The raised look of a button or a tile drawn over what already lies in
+// `rect` (whole pixels): a gloss on the upper half, a light edge at the top
+// left, a dark edge at the bottom right and a one-pixel outline.
 void drawRaisedEdges(QPainter& p, const QRectF& rect, qreal radius, qreal depth,
                      const QColor& outline);
 

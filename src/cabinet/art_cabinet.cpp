@@ -5,7 +5,6 @@
 #include "cabinet/art.h"
 #include "cabinet/art_cabinet_paint.h"
 #include "cabinet/art_cabinet_scene.h"
-#include "cabinet/art_reelpaint.h"
 #include "display/paylinedrawing.h"
 
 #include <QLinearGradient>
@@ -100,19 +99,20 @@ void paintReelPanels(QImage& background) {
     }
 }
 
-// The ball emblem in the top right corner: a dimpled golf ball on a tee
-// ribbon with the machine's name beside it.
+// The ball emblem in the top right corner: the machine's emblem (the same
+// picture as the window icon, made once for both) with the machine's name
+// beside it.
 void paintEmblem(QPainter& p, const QRectF& box) {
     p.save();
-    const qreal r = box.height() * 0.42;
-    const QPointF centre(box.left() + r + 2, box.center().y());
+    const QPixmap ball = emblemIcon();
+    const QPointF at(box.left() + 2, box.center().y() - ball.height() / 2.0);
     // its shadow on the sky, opaque (see paintReelPanels)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x8F, 0xA9, 0xC2));
-    p.drawEllipse(centre + QPointF(1.5, 2), r, r);
-    reel::paintGolfBall(p, centre, r, 1.4);
-    const QRectF words(centre.x() + r + 4, box.top() + 2, box.right() - centre.x() - r - 4,
-                       box.height() * 0.56);
+    p.drawEllipse(QRectF(at + QPointF(2.5, 3), QSizeF(ball.size()) - QSizeF(2, 2)));
+    p.drawPixmap(at, ball);
+    const qreal left = at.x() + ball.width() + 5;
+    const QRectF words(left, box.top() + 2, box.right() - left, box.height() * 0.56);
     Lettering gold;
     gold.top = QColor(0xFF, 0xF1, 0x76);
     gold.bottom = QColor(0xFF, 0xA0, 0x00);

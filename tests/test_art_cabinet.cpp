@@ -3,6 +3,7 @@
 // faces' lettering.
 
 #include "cabinet/art.h"
+#include "cabinet/controls.h"
 #include "display/paylinedrawing.h"
 
 #include <QImage>
@@ -44,7 +45,7 @@ QColor dominantColour(const QImage& image) {
 // Reel window k's rectangle in the window, in pixels.
 QRect reelWindow(int reel) {
     const int lefts[] = {800, 2440, 4090, 5750, 7390};
-    return QRect((lefts[reel - 1] + 7) / 15, (790 + 7) / 15, 100, 300);
+    return twipsRect(lefts[reel - 1], 790, 1500, 4500);
 }
 
 // Counts of the strongly red and of the dark pixels of a picture.

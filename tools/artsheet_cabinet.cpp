@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen artsheet_cabinet <directory>
 
 #include "cabinet/art.h"
+#include "cabinet/controls.h"
 #include "display/paylinedrawing.h"
 
 #include <QDir>
@@ -18,17 +19,9 @@ using namespace brev;
 
 namespace {
 
-QRect tw(int left, int top, int width, int height) {
-    auto px = [](int t) { return (t + 7) / 15; };
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
 void label(QPainter& p, const QRect& at, const QString& text, qreal points, QColor colour,
            Qt::Alignment align = Qt::AlignLeft) {
-    QFont font(QStringLiteral("Comic Neue"));
-    font.setBold(true);
-    font.setPixelSize(qRound(points * 96 / 72));
-    p.setFont(font);
+    p.setFont(comicFont(points));
     p.setPen(colour);
     const QRect box = at.width() > 0 ? at : QRect(at.topLeft(), QSize(200, 40));
     p.drawText(box, int(align | Qt::AlignTop), text);
@@ -42,7 +35,7 @@ void paintReels(QPainter& p, int line) {
     for (const Segment& s : d.segments)
         p.drawLine(QPointF(s.x1 / 15.0, s.y1 / 15.0), QPointF(s.x2 / 15.0, s.y2 / 15.0));
     for (int left : lefts) {
-        const QRect reel = tw(left, 790, 1500, 4500);
+        const QRect reel = twipsRect(left, 790, 1500, 4500);
         for (int row = 0; row < 3; ++row) {
             const QRect cell(reel.left(), reel.top() + row * 100, 100, 100);
             p.fillRect(cell, QColor(0xFA, 0xFA, 0xF6));
@@ -62,9 +55,9 @@ void paintMainWindow(QPainter& p, bool gamble) {
     for (int i = 0; i < 10; ++i) {
         const int l = left[std::size_t(i)];
         const int r = right[std::size_t(i)];
-        p.drawPixmap(tw(120, rows[std::size_t(i)], 450, 450).topLeft(),
+        p.drawPixmap(twipsRect(120, rows[std::size_t(i)], 450, 450).topLeft(),
                      badges.picture(l > 5 ? l + 20 : l));
-        p.drawPixmap(tw(9100, rows[std::size_t(i)], 450, 450).topLeft(),
+        p.drawPixmap(twipsRect(9100, rows[std::size_t(i)], 450, 450).topLeft(),
                      badges.picture(r > 15 ? r + 20 : r));
     }
     struct Button {
@@ -72,63 +65,65 @@ void paintMainWindow(QPainter& p, bool gamble) {
         QRect at;
     };
     const std::array<Button, 12> buttons = {{
-        {art::Face::Play1, tw(135, 5400, 1305, 650)},
-        {art::Face::Play5, tw(1450, 5400, 1310, 650)},
-        {art::Face::Play10, tw(2770, 5400, 1305, 650)},
-        {art::Face::Play15, tw(4090, 5400, 1310, 650)},
-        {art::Face::Play20, tw(5415, 5400, 1305, 645)},
-        {art::Face::Coins, tw(6735, 5400, 1350, 645)},
-        {art::Face::Bet1, tw(135, 6000, 1305, 650)},
-        {art::Face::Bet2, tw(1450, 6000, 1310, 650)},
-        {art::Face::Bet3, tw(2770, 6000, 1305, 650)},
-        {art::Face::Bet5, tw(4090, 6000, 1310, 650)},
-        {art::Face::Bet10, tw(5415, 6000, 1310, 650)},
-        {art::Face::Bet20, tw(6720, 6000, 1350, 645)},
+        {art::Face::Play1, twipsRect(135, 5400, 1305, 650)},
+        {art::Face::Play5, twipsRect(1450, 5400, 1310, 650)},
+        {art::Face::Play10, twipsRect(2770, 5400, 1305, 650)},
+        {art::Face::Play15, twipsRect(4090, 5400, 1310, 650)},
+        {art::Face::Play20, twipsRect(5415, 5400, 1305, 645)},
+        {art::Face::Coins, twipsRect(6735, 5400, 1350, 645)},
+        {art::Face::Bet1, twipsRect(135, 6000, 1305, 650)},
+        {art::Face::Bet2, twipsRect(1450, 6000, 1310, 650)},
+        {art::Face::Bet3, twipsRect(2770, 6000, 1305, 650)},
+        {art::Face::Bet5, twipsRect(4090, 6000, 1310, 650)},
+        {art::Face::Bet10, twipsRect(5415, 6000, 1310, 650)},
+        {art::Face::Bet20, twipsRect(6720, 6000, 1350, 645)},
     }};
     for (const Button& b : buttons)
         p.drawPixmap(b.at, art::face(b.face));
-    const QRect dbl = tw(8100, 5400, 1400, 1250);
+    const QRect dbl = twipsRect(8100, 5400, 1400, 1250);
     const QPixmap up = art::face(art::Face::DoubleUp);
     p.drawPixmap(dbl.center() - QPoint(up.width() / 2, up.height() / 2), up);
-    label(p, tw(795, 250, 0, 0), QStringLiteral("12345"), 14.25, QColor(0, 0, 192));
-    label(p, tw(2000, 50, 0, 0), QStringLiteral("$ 123.45"), 8.25, QColor(0, 0, 255));
-    label(p, tw(3500, 250, 0, 0), QStringLiteral("250"), 14.25, QColor(0, 0, 192));
-    label(p, tw(4100, 50, 0, 0), QStringLiteral("$ 2.5"), 8.25, QColor(0, 0, 255));
-    label(p, tw(5200, 250, 1080, 350), QStringLiteral("40"), 14.25, QColor(0, 0, 192),
+    label(p, twipsRect(795, 250, 0, 0), QStringLiteral("12345"), 14.25, QColor(0, 0, 192));
+    label(p, twipsRect(2000, 50, 0, 0), QStringLiteral("$ 123.45"), 8.25, QColor(0, 0, 255));
+    label(p, twipsRect(3500, 250, 0, 0), QStringLiteral("250"), 14.25, QColor(0, 0, 192));
+    label(p, twipsRect(4100, 50, 0, 0), QStringLiteral("$ 2.5"), 8.25, QColor(0, 0, 255));
+    label(p, twipsRect(5200, 250, 1080, 350), QStringLiteral("40"), 14.25, QColor(0, 0, 192),
           Qt::AlignLeft);
-    label(p, tw(6720, 0, 0, 0), QStringLiteral("$ 0.4"), 8.25, QColor(0, 0, 255));
+    label(p, twipsRect(6720, 0, 0, 0), QStringLiteral("$ 0.4"), 8.25, QColor(0, 0, 255));
     if (!gamble) {
-        p.drawPixmap(tw(4920, 10, 0, 0).topLeft(), art::thisWinBanner());
+        p.drawPixmap(twipsRect(4920, 10, 0, 0).topLeft(), art::thisWinBanner());
         return;
     }
     // the gamble panel with its controls
-    const QPoint o = tw(5050, 0, 0, 0).topLeft();
+    const QPoint o = twipsRect(5050, 0, 0, 0).topLeft();
     p.fillRect(QRect(o, QSize(257, 357)), QColor(0, 0, 192));
     p.drawPixmap(o + QPoint(1, 1), art::gamblePanel());
     p.translate(o + QPoint(1, 1));
     const ImageList cards = art::imagelistcards();
-    label(p, tw(540, 120, 2895, 450), QStringLiteral("At Risk  250"), 18, QColor(0, 0, 255));
-    label(p, tw(240, 500, 0, 0), QStringLiteral("Suit Win = 1000"), 8.25, QColor(0, 0, 128));
-    label(p, tw(240, 720, 0, 0), QStringLiteral("Black/Red Win = 500"), 8.25, Qt::black);
-    const QRect holder = tw(1080, 1080, 1560, 2355);
+    label(p, twipsRect(540, 120, 2895, 450), QStringLiteral("At Risk  250"), 18, QColor(0, 0, 255));
+    label(p, twipsRect(240, 500, 0, 0), QStringLiteral("Suit Win = 1000"), 8.25, QColor(0, 0, 128));
+    label(p, twipsRect(240, 720, 0, 0), QStringLiteral("Black/Red Win = 500"), 8.25, Qt::black);
+    const QRect holder = twipsRect(1080, 1080, 1560, 2355);
     p.fillRect(holder, QColor(0x80, 0x80, 0x80));
     p.drawPixmap(holder.topLeft() + QPoint(2, 2), cards.picture(5));
     const std::array<QPoint, 4> suits = {
-        tw(240, 1080, 0, 0).topLeft(), tw(2680, 1080, 0, 0).topLeft(),
-        tw(240, 2640, 0, 0).topLeft(), tw(2680, 2640, 0, 0).topLeft()};
+        twipsRect(240, 1080, 0, 0).topLeft(), twipsRect(2680, 1080, 0, 0).topLeft(),
+        twipsRect(240, 2640, 0, 0).topLeft(), twipsRect(2680, 2640, 0, 0).topLeft()};
     for (int i = 0; i < 4; ++i) {
         p.fillRect(QRect(suits[std::size_t(i)], QSize(54, 54)), QColor(0xE0, 0xE0, 0xE0));
         p.drawPixmap(suits[std::size_t(i)] + QPoint(2, 2), cards.picture(6 + i));
     }
-    p.drawPixmap(tw(60, 3480, 0, 0).topLeft() + QPoint(2, 2), art::face(art::Face::Red));
-    p.drawPixmap(tw(1100, 3480, 0, 0).topLeft() + QPoint(2, 2), art::face(art::Face::Collect));
-    p.drawPixmap(tw(2680, 3480, 0, 0).topLeft() + QPoint(2, 2), art::face(art::Face::Black));
+    p.drawPixmap(twipsRect(60, 3480, 0, 0).topLeft() + QPoint(2, 2), art::face(art::Face::Red));
+    p.drawPixmap(twipsRect(1100, 3480, 0, 0).topLeft() + QPoint(2, 2),
+                 art::face(art::Face::Collect));
+    p.drawPixmap(twipsRect(2680, 3480, 0, 0).topLeft() + QPoint(2, 2), art::face(art::Face::Black));
     const std::array<int, 5> history = {360, 960, 1560, 2160, 2760};
     for (int i = 0; i < 5; ++i)
-        p.drawPixmap(tw(history[std::size_t(i)], 3960, 495, 495), cards.picture(6 + (i * 3) % 4));
-    label(p, tw(600, 4440, 2535, 300), QStringLiteral("past history"), 9.75, Qt::red,
+        p.drawPixmap(twipsRect(history[std::size_t(i)], 3960, 495, 495),
+                     cards.picture(6 + (i * 3) % 4));
+    label(p, twipsRect(600, 4440, 2535, 300), QStringLiteral("past history"), 9.75, Qt::red,
           Qt::AlignHCenter);
-    p.drawPixmap(tw(700, 4740, 0, 0).topLeft(), art::gambleWinBanner());
+    p.drawPixmap(twipsRect(700, 4740, 0, 0).topLeft(), art::gambleWinBanner());
     p.resetTransform();
 }
 

@@ -5,6 +5,7 @@
 #include "cabinet/art.h"
 #include "cabinet/art_cabinet_paint.h"
 #include "cabinet/art_cabinet_scene.h"
+#include "cabinet/controls.h"
 #include "display/paylinedrawing.h"
 
 #include <QLinearGradient>
@@ -17,15 +18,10 @@ using namespace brev::cabart;
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-int px(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
 // Where the reel windows stand, in pixels.
 QRect reelWindow(int reel) {
     static constexpr std::array<int, 5> lefts = {800, 2440, 4090, 5750, 7390};
-    return QRect(px(lefts[std::size_t(reel - 1)]), px(790), 100, 300);
+    return twipsRect(lefts[std::size_t(reel - 1)], 790, 1500, 4500);
 }
 
 const QColor kPurple(0x6A, 0x1B, 0x9A);

@@ -28,7 +28,8 @@ QPixmap paintGamblePanel() {
     scene.puttingGreen = false;
     scene.cloudScale = 0.7;
     scene.clouds = {QPointF(40, 22), QPointF(210, 40), QPointF(120, 98)};
-    scene.palms = {PalmSpot{QPointF(22, 168), 96, 0.14, 23},
+    // the palms stay below the stake captions at the top left
+    scene.palms = {PalmSpot{QPointF(18, 168), 74, 0.14, 23},
                    PalmSpot{QPointF(205, 134), 78, -0.1, 29},
                    PalmSpot{QPointF(240, 140), 100, 0.1, 31}};
     paintSeaside(image, inside.toRect(), scene);

@@ -9,7 +9,6 @@
 #include "display/paylinedrawing.h"
 
 #include <QLinearGradient>
-#include <QRadialGradient>
 #include <array>
 
 namespace brev::art {

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build-fuzz and runs each one
+# for a bounded time: the seconds per target are the first argument, else
+# FUZZ_SECONDS, else 60. The corpora grow under build-fuzz/corpus from one run
+# to the next. Exits non-zero when a target fails; the input that made it
+# fail is kept under build-fuzz/artifacts.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-${FUZZ_SECONDS:-60}}
+builddir=build-fuzz
+
+export BREV_FUZZ=1
+bash scripts/deps.sh
+cmake -S . -B "$builddir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREV_FUZZ=ON -DBREV_TESTS=OFF -DBREV_BENCH=OFF >/dev/null
+cmake --build "$builddir" -j"$(nproc)" --target fuzz_wave fuzz_profile brevsynth
+
+# Seeds: small hand-made inputs, and the game's own recordings for the
+# WAVE reader (read no further than -max_len).
+seeds=$builddir/seeds
+rm -rf "$seeds"
+bash fuzz/seeds.sh "$seeds"
+"$builddir/assets/brevsynth" "$seeds/sounds"
+
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mkdir -p "$builddir/artifacts"
+failed=()
+
+# run NAME "LIBFUZZER_FLAGS" SEED_DIR...
+run() {
+    local name=$1 flags=$2
+    shift 2
+    local corpus=$builddir/corpus/$name log=$builddir/$name.log
+    mkdir -p "$corpus"
+    echo "== $name: $seconds s"
+    if "$builddir/fuzz/$name" -max_total_time="$seconds" -timeout=10 $flags \
+        -print_final_stats=1 -artifact_prefix="$builddir/artifacts/$name-" \
+        "$corpus" "$@" >"$log" 2>&1; then
+        grep -E '^#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$log" || true
+    else
+        tail -n 60 "$log"
+        failed+=("$name")
+    fi
+}
+
+run fuzz_wave "-max_len=4096" "$seeds/wave" "$seeds/sounds"
+# QSettings keeps the files it parsed in a cache of its own, which a leak
+# check after every input would mistake for growth and scan for: the check
+# runs once, at the end.
+run fuzz_profile "-max_len=1024 -detect_leaks=0" "$seeds/profile"
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzzing failed: ${failed[*]} (inputs under $builddir/artifacts)"
+    exit 1
+fi

@@ -1170,11 +1170,11 @@ QString Soak::run() {
                 QStringLiteral("   inside: %1%2").arg(nameOf(in.act), in.held ? " (held)" : ""));
 
         QString wrong = verify();
+        if (wrong.isEmpty() && t_.ended && !m().ended)
+            wrong = QStringLiteral("the program did not end");
         if (wrong.isEmpty() && t_.ended) {
             ++exits_;
             note(QStringLiteral("restart"));
-            if (!m().ended)
-                wrong = QStringLiteral("the program did not end");
             boot();
             d_.messages.shown.clear();
             messages_ = 0;
@@ -1187,10 +1187,12 @@ QString Soak::run() {
         }
         if (!wrong.isEmpty()) {
             QStringList last(history_.begin(), history_.end());
-            return QStringLiteral("action %1 (%2): %3\nlast actions:\n  %4")
+            return QStringLiteral("action %1 (%2): %3\nlast actions:\n  %4\n"
+                                  "(BREV_SOAK_ACTIONS=%5 stops the replay right after it)")
                 .arg(i)
                 .arg(nameOf(act))
-                .arg(wrong, last.join(QStringLiteral("\n  ")));
+                .arg(wrong, last.join(QStringLiteral("\n  ")))
+                .arg(i + 1);
         }
     }
     return {};

@@ -96,41 +96,37 @@ QPixmap reelStrip(int reelNo) {
     return reelNo >= 1 && reelNo <= rules::kReels ? (*strips)[std::size_t(reelNo)] : QPixmap();
 }
 
+// The animation lists make each frame when it is first shown, so none of
+// them costs anything at start-up.
+
 ImageList listscatter() {
-    static const auto* const list = [] {
-        std::vector<QPixmap> frames{symbol(rules::Scatter)};
-        for (int f = 2; f <= reel::kScatterFrames; ++f) {
-            // the swing holds at the top (10, 11) and at the finish (28, 29)
-            if (f == 11 || f == 29)
-                frames.push_back(frames.back());
-            else
-                frames.push_back(QPixmap::fromImage(scatterCell(f)));
-        }
-        frames.push_back(QPixmap::fromImage(blankCell()));
-        return new ImageList(std::move(frames));
-    }();
+    static const auto* const list = new ImageList(reel::kScatterFrames + 1, [](int index) {
+        if (index > reel::kScatterFrames)
+            return QPixmap::fromImage(blankCell());
+        if (index == 1)
+            return symbol(rules::Scatter);
+        // the swing holds at the top (10, 11) and at the finish (28, 29)
+        if (index == 11 || index == 29)
+            return listscatter().picture(index - 1);
+        return QPixmap::fromImage(scatterCell(index));
+    });
     return *list;
 }
 
 ImageList listwild() {
-    static const auto* const list = [] {
-        std::vector<QPixmap> frames{symbol(rules::Wild)};
-        for (int step = 1; step < reel::kWildFrames; ++step)
-            frames.push_back(QPixmap::fromImage(
-                framed([step](QPainter& p) { reel::paintWild(p, reel::wildColours(step)); })));
-        return new ImageList(std::move(frames));
-    }();
+    static const auto* const list = new ImageList(reel::kWildFrames, [](int index) {
+        if (index == 1)
+            return symbol(rules::Wild);
+        const reel::EmblemColours colours = reel::wildColours(index - 1);
+        return QPixmap::fromImage(framed([&](QPainter& p) { reel::paintWild(p, colours); }));
+    });
     return *list;
 }
 
 ImageList imageList3() {
-    static const auto* const list = [] {
-        std::vector<QPixmap> frames;
-        for (int step = 1; step <= reel::kAwardFrames; ++step)
-            frames.push_back(
-                QPixmap::fromImage(framed([step](QPainter& p) { reel::paintAward(p, step); })));
-        return new ImageList(std::move(frames));
-    }();
+    static const auto* const list = new ImageList(reel::kAwardFrames, [](int index) {
+        return QPixmap::fromImage(framed([index](QPainter& p) { reel::paintAward(p, index); }));
+    });
     return *list;
 }
 

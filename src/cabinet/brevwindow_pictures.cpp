@@ -11,8 +11,12 @@ void BrevWindow::loadPictures() {
     ImageList3 = art::imageList3();
     imagelistcards = art::imagelistcards();
 
-    for (int r = 1; r <= 5; ++r)
+    // The strips are opaque and always cover their reel windows, so nothing
+    // beneath them is painted and a move scrolls what is already on screen.
+    for (int r = 1; r <= 5; ++r) {
         reel[std::size_t(r)]->setPicture(art::reelStrip(r));
+        reel[std::size_t(r)]->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     for (int k = 1; k <= 20; ++k)
         l[std::size_t(k)]->setPicture(linepics.picture(k));
     thiswin->setPicture(art::thisWinBanner());

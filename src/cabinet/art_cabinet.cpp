@@ -368,9 +368,14 @@ ImageList linepics() {
 
 QPixmap thisWinBanner() {
     static const QPixmap picture = [] {
+        // An opaque light plate: the banner stands where the LAST BET
+        // heading is painted and hides it during a series.
         QImage image = canvas(126, 19);
         QPainter p;
         beginPainter(p, image);
+        p.setPen(QPen(kPurple, 1));
+        p.setBrush(QColor(0xE3, 0xF2, 0xFD));
+        p.drawRoundedRect(QRectF(0.5, 0.5, 125, 18), 5, 5);
         drawLettering(p, textPath(QStringLiteral("This Win"), 18, QRectF(3, 1, 120, 16)),
                       purpleLettering());
         p.end();

@@ -2,19 +2,43 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QThread>
+#include <chrono>
+#include <thread>
 
 namespace brev {
 
-void SystemPause::sleep(int ms) {
-    // Deliver only the pending paint requests, so the frame is on screen
-    // before the pause while clicks, keys and timers keep waiting.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The system's sleep wakes late by its timer slack and the scheduler's delay,
+// often a quarter of a millisecond; over the hundreds of frames of a reel
+// animation that would stretch it by several per cent. So the pause sleeps
+// until shortly before its end and yields the processor for the rest.
+constexpr std::chrono::microseconds kWakeMargin{500};
+
+void sleepExactly(std::chrono::milliseconds length) {
+    const Clock::time_point end = Clock::now() + length;
+    if (length > kWakeMargin)
+        std::this_thread::sleep_until(end - kWakeMargin);
+    while (Clock::now() < end)
+        std::this_thread::yield();
 }
 
-void EventLoopYield::processEvents() { QCoreApplication::processEvents(); }
+} // namespace
+
+void SystemPause::sleep(int ms) {
+    // Deliver only the pending paint requests, so the frame is on screen
+    // before the pause while clicks, keys and timers keep waiting: painting
+    // the window also hands the new frame to the window system.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (ms > 0)
+        sleepExactly(std::chrono::milliseconds(ms));
+}
+
+void EventLoopYield::processEvents() {
+    QCoreApplication::processEvents();
+}
 
 MtRandom::MtRandom() {
     std::random_device device;

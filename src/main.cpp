@@ -1,5 +1,6 @@
 // The program's entry: the application, the main window, nothing else.
 
+#include "cabinet/art.h"
 #include "cabinet/game.h"
 #include "platform/desktoplink.h"
 #include "platform/firstpaint.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brev"));
+    // The reel strips are drawn meanwhile the window is built.
+    brev::art::drawReelStripsAhead();
 
     brev::SystemPause pause;
     brev::EventLoopYield yield;

@@ -71,6 +71,11 @@ enum class Face {
     Collect,  // 100 x 26, gamble panel's TAKE WIN
 };
 
+// Starts drawing the five reel strips on a thread of their own, so that they
+// are ready when the main window is built. Optional; call it once the
+// application object exists and before the window is made.
+void drawReelStripsAhead();
+
 QPixmap background();        // 645 x 476, main window
 QPixmap reelStrip(int reel); // 100 x 2900, reel 1..5; cell p (1..24) shows strip position p
 QPixmap symbol(int symbol);  // 100 x 100, symbol 1..12 (11 wild, 12 scatter), as on the strips

@@ -10,6 +10,8 @@
 
 #include <QPainter>
 #include <array>
+#include <future>
+#include <mutex>
 
 namespace brev::art {
 
@@ -63,6 +65,27 @@ QImage makeStrip(int reelNo) {
     return strip;
 }
 
+using Strips = std::array<QImage, rules::kReels + 1>;
+
+Strips makeStrips() {
+    Strips strips;
+    for (int r = 1; r <= rules::kReels; ++r)
+        strips[std::size_t(r)] = makeStrip(r);
+    return strips;
+}
+
+// The strips, drawn on a thread of their own once drawReelStripsAhead has
+// asked for them, else by the first caller of reelStrip.
+struct StripsAhead {
+    std::once_flag started;
+    std::future<Strips> strips;
+};
+
+StripsAhead& stripsAhead() {
+    static StripsAhead ahead;
+    return ahead;
+}
+
 QImage blankCell() {
     QImage img(kCell, kCell, QImage::Format_RGB32);
     img.fill(reel::blankGreen());
@@ -86,11 +109,21 @@ QPixmap symbol(int s) {
     return s >= 1 && s <= kSymbols ? (*pictures)[std::size_t(s)] : QPixmap();
 }
 
+void drawReelStripsAhead() {
+    StripsAhead& ahead = stripsAhead();
+    std::call_once(ahead.started,
+                   [&ahead] { ahead.strips = std::async(std::launch::async, makeStrips); });
+}
+
 QPixmap reelStrip(int reelNo) {
     static const auto* const strips = [] {
+        StripsAhead& ahead = stripsAhead();
+        bool here = false;
+        std::call_once(ahead.started, [&here] { here = true; });
+        Strips images = here ? makeStrips() : ahead.strips.get();
         auto* pix = new std::array<QPixmap, rules::kReels + 1>;
         for (int r = 1; r <= rules::kReels; ++r)
-            (*pix)[std::size_t(r)] = QPixmap::fromImage(makeStrip(r));
+            (*pix)[std::size_t(r)] = QPixmap::fromImage(std::move(images[std::size_t(r)]));
         return pix;
     }();
     return reelNo >= 1 && reelNo <= rules::kReels ? (*strips)[std::size_t(reelNo)] : QPixmap();

@@ -2,6 +2,7 @@
 
 #include "cabinet/art_reelpaint.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace brev::art::reel {
@@ -47,9 +49,13 @@ void smooth(QPainter& p) {
     p.setRenderHint(QPainter::TextAntialiasing);
 }
 
-// The vector symbols, each parsed once.
+// The vector symbols, each parsed once. The strips may be drawn on a thread
+// of their own (drawReelStripsAhead), so a renderer is made under a lock and
+// then belongs to the application's thread, whichever thread parsed it.
 QSvgRenderer& svgOf(int symbol) {
+    static std::mutex lock;
     static std::array<std::unique_ptr<QSvgRenderer>, 11> renderers;
+    const std::lock_guard guard(lock);
     auto& r = renderers[std::size_t(symbol)];
     if (!r) {
         const char* name = "";
@@ -76,6 +82,8 @@ QSvgRenderer& svgOf(int symbol) {
             break;
         }
         r = std::make_unique<QSvgRenderer>(QString::fromLatin1(name));
+        if (const QCoreApplication* app = QCoreApplication::instance())
+            r->moveToThread(app->thread());
     }
     return *r;
 }

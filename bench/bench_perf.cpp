@@ -12,7 +12,10 @@
 //     timed and nothing subtracted;
 //  4. the CPU time brev uses in 10 s of sitting idle after start-up.
 //
-//   bench_perf [runs]      (default 9 start-up runs of each program)
+//   bench_perf [runs] [startup] [idle] [animation]
+//
+// runs: start-up runs of each program (default 9); naming parts runs only
+// those.
 //
 // The game and the bare window are looked for beside this program's build
 // directory (../src/brev and ./bench_bare_window). On a display of your own
@@ -28,8 +31,10 @@
 #include <QElapsedTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -393,21 +398,34 @@ AnimationFigures animation(int speed, int spins) {
 
 // --- Report ------------------------------------------------------------------
 
-void row(const char* what, const std::string& game, const std::string& against, double ratio,
-         const char* goal) {
-    std::printf("%-34s %12s %12s %8.3f   %s\n", what, game.c_str(), against.c_str(), ratio, goal);
-}
-
 std::string fmt(const char* format, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, format, v);
     return buf;
 }
 
+// One line of the table; a ratio that is not a number shows as "-".
+void row(const char* what, const std::string& game, const std::string& against, double ratio,
+         const char* goal) {
+    const std::string r = std::isnan(ratio) ? "-" : fmt("%.3f", ratio);
+    std::printf("%-34s %12s %12s %8s   %s\n", what, game.c_str(), against.c_str(), r.c_str(), goal);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    int runs = 9;
+    std::vector<std::string> parts;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0])))
+            runs = std::max(1, std::atoi(a.c_str()));
+        else
+            parts.push_back(a);
+    }
+    const auto wanted = [&](const char* part) {
+        return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+    };
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
     const std::string game = (here.parent_path() / "src" / "brev").string();
     const std::string bare = (here / "bench_bare_window").string();
@@ -434,29 +452,34 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
 
-    std::printf("display %s, %d start-up runs of each program\n\n",
-                std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "?", runs);
+    std::printf("display %s\n\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "?");
     std::printf("%-34s %12s %12s %8s   %s\n", "", "brev", "against", "ratio", "goal");
 
-    const auto [g, b] = startups(game, bare, scratch, runs);
-    row("start-up to first paint (median)", fmt("%.1f ms", g.ms), fmt("%.1f ms", b.ms), g.ms / b.ms,
-        "<= 1.30 x bare window");
-    row("  CPU of those runs (median)", fmt("%.1f ms", g.cpuMs), fmt("%.1f ms", b.cpuMs),
-        g.cpuMs / b.cpuMs, "(steadier on a busy machine)");
-    row("peak memory, start-up (max RSS)", fmt("%.1f MiB", g.rssMiB), fmt("%.1f MiB", b.rssMiB),
-        g.rssMiB / b.rssMiB, "<= 1.50 x bare window");
-    std::fflush(stdout);
+    if (wanted("startup")) {
+        const auto [g, b] = startups(game, bare, scratch, runs);
+        const std::string what = "start-up to first paint, median/" + std::to_string(runs);
+        row(what.c_str(), fmt("%.1f ms", g.ms), fmt("%.1f ms", b.ms), g.ms / b.ms,
+            "<= 1.30 x bare window");
+        row("  CPU of those runs", fmt("%.1f ms", g.cpuMs), fmt("%.1f ms", b.cpuMs),
+            g.cpuMs / b.cpuMs, "(steadier on a busy machine)");
+        row("peak memory at first paint", fmt("%.1f MiB", g.rssMiB), fmt("%.1f MiB", b.rssMiB),
+            g.rssMiB / b.rssMiB, "<= 1.50 x bare window");
+        std::fflush(stdout);
+    }
 
     // Still before this process makes a window of its own (see startupRun).
-    constexpr int kIdleSeconds = 10;
-    const IdleFigures gi = idleRun(game, scratch, kIdleSeconds);
-    const IdleFigures bi = idleRun(bare, scratch, kIdleSeconds);
-    row("CPU in 10 s idle (user + sys)", fmt("%.0f ms", gi.cpuMs), fmt("%.0f ms", bi.cpuMs),
-        bi.cpuMs > 0 ? gi.cpuMs / bi.cpuMs : 0.0, "near zero");
-    row("peak memory, start-up + idle", fmt("%.1f MiB", gi.rssMiB), fmt("%.1f MiB", bi.rssMiB),
-        gi.rssMiB / bi.rssMiB, "");
+    if (wanted("idle")) {
+        constexpr int kIdleSeconds = 10;
+        const IdleFigures gi = idleRun(game, scratch, kIdleSeconds);
+        const IdleFigures bi = idleRun(bare, scratch, kIdleSeconds);
+        row("CPU in 10 s idle (user + sys)", fmt("%.0f ms", gi.cpuMs), fmt("%.0f ms", bi.cpuMs),
+            std::nan(""), "near zero");
+        row("peak memory, start-up + idle", fmt("%.1f MiB", gi.rssMiB), fmt("%.1f MiB", bi.rssMiB),
+            gi.rssMiB / bi.rssMiB, "");
+        std::fflush(stdout);
+    }
 
-    {
+    if (wanted("animation")) {
         QApplication app(argc, argv);
         for (int speed : {1, 10}) {
             const AnimationFigures a = animation(speed, 5);

@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brev"));
-    // The reel strips are drawn meanwhile the window is built.
-    brev::art::drawReelStripsAhead();
+    // The reel symbols are drawn meanwhile the window is built.
+    brev::art::drawReelSymbolsAhead();
 
     brev::SystemPause pause;
     brev::EventLoopYield yield;

@@ -71,14 +71,18 @@ enum class Face {
     Collect,  // 100 x 26, gamble panel's TAKE WIN
 };
 
-// Starts drawing the five reel strips on a thread of their own, so that they
-// are ready when the main window is built. Optional; call it once the
+// Starts drawing the twelve reel symbols on a thread of their own, so that
+// they are ready when the main window is built. Optional; call it once the
 // application object exists and before the window is made.
-void drawReelStripsAhead();
+void drawReelSymbolsAhead();
 
 QPixmap background();        // 645 x 476, main window
 QPixmap reelStrip(int reel); // 100 x 2900, reel 1..5; cell p (1..24) shows strip position p
-QPixmap symbol(int symbol);  // 100 x 100, symbol 1..12 (11 wild, 12 scatter), as on the strips
+// The strip as the window shows it before the reels first move: of the same
+// size, but only the cells seen at the strips' design places are drawn (the
+// rest is black and takes no memory). A new picture on every call.
+QPixmap reelStripAtRest(int reel);
+QPixmap symbol(int symbol); // 100 x 100, symbol 1..12 (11 wild, 12 scatter), as on the strips
 QPixmap face(Face f);
 QPixmap thisWinBanner();    // 126 x 19
 QPixmap gambleWinBanner();  // 150 x 30

@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <array>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 
@@ -55,35 +56,26 @@ int positionOfCell(int cell) {
     return cell;
 }
 
-QImage makeStrip(int reelNo) {
+// Strip cells 0..cellsDrawn - 1 of a reel; the cells below stay black. The
+// strip's memory comes zeroed from calloc, which leaves pages that are never
+// written out of memory, so cells not drawn cost nothing.
+QImage makeStrip(int reelNo, int cellsDrawn) {
     const auto& cells = symbolCells();
-    QImage strip(kCell, kCell * kStripCells, QImage::Format_RGB32);
+    constexpr int bytesPerLine = kCell * 4;
+    constexpr int height = kCell * kStripCells;
+    QImage strip;
+    if (void* data = std::calloc(std::size_t(bytesPerLine) * height, 1))
+        strip = QImage(static_cast<uchar*>(data), kCell, height, bytesPerLine, QImage::Format_RGB32,
+                       std::free, data);
+    if (strip.isNull()) {
+        strip = QImage(kCell, height, QImage::Format_RGB32);
+        strip.fill(Qt::black);
+    }
     QPainter p(&strip);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int c = 0; c < kStripCells; ++c)
+    for (int c = 0; c < cellsDrawn; ++c)
         p.drawImage(0, c * kCell, cells[std::size_t(rules::symbolAt(reelNo, positionOfCell(c)))]);
     return strip;
-}
-
-using Strips = std::array<QImage, rules::kReels + 1>;
-
-Strips makeStrips() {
-    Strips strips;
-    for (int r = 1; r <= rules::kReels; ++r)
-        strips[std::size_t(r)] = makeStrip(r);
-    return strips;
-}
-
-// The strips, drawn on a thread of their own once drawReelStripsAhead has
-// asked for them, else by the first caller of reelStrip.
-struct StripsAhead {
-    std::once_flag started;
-    std::future<Strips> strips;
-};
-
-StripsAhead& stripsAhead() {
-    static StripsAhead ahead;
-    return ahead;
 }
 
 QImage blankCell() {
@@ -109,24 +101,30 @@ QPixmap symbol(int s) {
     return s >= 1 && s <= kSymbols ? (*pictures)[std::size_t(s)] : QPixmap();
 }
 
-void drawReelStripsAhead() {
-    StripsAhead& ahead = stripsAhead();
-    std::call_once(ahead.started,
-                   [&ahead] { ahead.strips = std::async(std::launch::async, makeStrips); });
+void drawReelSymbolsAhead() {
+    // Joined when the program's statics end, should it end first.
+    static std::future<void> ahead;
+    static std::once_flag started;
+    std::call_once(started, [] { ahead = std::async(std::launch::async, [] { symbolCells(); }); });
 }
 
 QPixmap reelStrip(int reelNo) {
     static const auto* const strips = [] {
-        StripsAhead& ahead = stripsAhead();
-        bool here = false;
-        std::call_once(ahead.started, [&here] { here = true; });
-        Strips images = here ? makeStrips() : ahead.strips.get();
         auto* pix = new std::array<QPixmap, rules::kReels + 1>;
         for (int r = 1; r <= rules::kReels; ++r)
-            (*pix)[std::size_t(r)] = QPixmap::fromImage(std::move(images[std::size_t(r)]));
+            (*pix)[std::size_t(r)] = QPixmap::fromImage(makeStrip(r, kStripCells));
         return pix;
     }();
     return reelNo >= 1 && reelNo <= rules::kReels ? (*strips)[std::size_t(reelNo)] : QPixmap();
+}
+
+QPixmap reelStripAtRest(int reelNo) {
+    // The reel windows at their design Tops show cells 0..2, and 3 pixels of
+    // cell 3.
+    constexpr int kCellsShown = 4;
+    if (reelNo < 1 || reelNo > rules::kReels)
+        return QPixmap();
+    return QPixmap::fromImage(makeStrip(reelNo, kCellsShown));
 }
 
 // The animation lists make each frame when it is first shown, so none of

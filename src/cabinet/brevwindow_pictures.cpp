@@ -1,6 +1,38 @@
 #include "cabinet/brevwindow.h"
 
+#include <QEvent>
+
 namespace brev {
+
+namespace {
+
+// Until its reel first moves a strip shows only the cells in view at its
+// design place; the first move away from it puts the whole strip in. (Moves
+// made while the window is hidden are told when it is shown.)
+class WholeStripOnMove : public QObject {
+  public:
+    WholeStripOnMove(Picture* strip, int reel)
+        : QObject(strip), strip_(strip), reel_(reel), designPlace_(strip->pos()) {
+        strip->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move && strip_->pos() != designPlace_) {
+            watched->removeEventFilter(this);
+            strip_->setPicture(art::reelStrip(reel_));
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    Picture* strip_;
+    int reel_;
+    QPoint designPlace_;
+};
+
+} // namespace
 
 void BrevWindow::loadPictures() {
     surface->background = art::background();
@@ -14,8 +46,10 @@ void BrevWindow::loadPictures() {
     // The strips are opaque and always cover their reel windows, so nothing
     // beneath them is painted and a move scrolls what is already on screen.
     for (int r = 1; r <= 5; ++r) {
-        reel[std::size_t(r)]->setPicture(art::reelStrip(r));
-        reel[std::size_t(r)]->setAttribute(Qt::WA_OpaquePaintEvent);
+        Picture* strip = reel[std::size_t(r)];
+        strip->setPicture(art::reelStripAtRest(r));
+        strip->setAttribute(Qt::WA_OpaquePaintEvent);
+        new WholeStripOnMove(strip, r);
     }
     for (int k = 1; k <= 20; ++k)
         l[std::size_t(k)]->setPicture(linepics.picture(k));

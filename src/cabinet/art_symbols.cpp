@@ -110,9 +110,15 @@ void drawReelSymbolsAhead() {
 
 QPixmap reelStrip(int reelNo) {
     static const auto* const strips = [] {
+        // Wanted all at once, by the first spin: the five are drawn side by
+        // side on threads of their own.
+        symbolCells();
+        std::array<std::future<QImage>, rules::kReels + 1> drawn;
+        for (int r = 1; r <= rules::kReels; ++r)
+            drawn[std::size_t(r)] = std::async(std::launch::async, makeStrip, r, kStripCells);
         auto* pix = new std::array<QPixmap, rules::kReels + 1>;
         for (int r = 1; r <= rules::kReels; ++r)
-            (*pix)[std::size_t(r)] = QPixmap::fromImage(makeStrip(r, kStripCells));
+            (*pix)[std::size_t(r)] = QPixmap::fromImage(drawn[std::size_t(r)].get());
         return pix;
     }();
     return reelNo >= 1 && reelNo <= rules::kReels ? (*strips)[std::size_t(reelNo)] : QPixmap();

@@ -328,14 +328,14 @@ class SummingPause : public Pause {
 };
 
 struct AnimationFigures {
-    double wallMs = 0;  // median wall time of one spin
-    double pauseMs = 0; // its pauses
-    double ratio = 0;   // median of wall / pauses over the spins
+    double wallMs = 0;     // median wall time of one spin
+    double pauseMs = 0;    // its pauses
+    double ratio = 0;      // median of wall / pauses over the spins
+    double firstRatio = 0; // the first spin's, which brings in the whole strips
 };
 
 // Stops (drawn from a seeded generator) that pay nothing and start no
-// animation, so
-// the spin is the reel animation and little else.
+// animation, so the spin is the reel animation and little else.
 std::array<int, 5> losingStops(unsigned seed) {
     ScriptedRandom draw(seed);
     for (;;) {
@@ -393,7 +393,7 @@ AnimationFigures animation(int speed, int spins) {
         ratios.push_back(ms / double(pause.total));
         settle(200);
     }
-    return {median(wall), median(pauses), median(ratios)};
+    return {median(wall), median(pauses), median(ratios), ratios.front()};
 }
 
 // --- Report ------------------------------------------------------------------
@@ -480,12 +480,16 @@ int main(int argc, char** argv) {
     }
 
     if (wanted("animation")) {
+        prepareWindowSystem(); // as the game's entry does
         QApplication app(argc, argv);
         for (int speed : {1, 10}) {
             const AnimationFigures a = animation(speed, 5);
             const std::string what = "reel animation, reel speed " + std::to_string(speed);
             row(what.c_str(), fmt("%.1f ms", a.wallMs), fmt("%.1f ms", a.pauseMs), a.ratio,
                 "<= 1.05 x its pauses");
+            if (speed == 1)
+                row("  the first spin after start-up", "", "", a.firstRatio,
+                    "(draws the whole strips)");
             std::fflush(stdout);
         }
     }

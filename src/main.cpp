@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
                    stderr);
         return EXIT_FAILURE;
     }
+    brev::prepareWindowSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brev"));
     // The reel symbols are drawn meanwhile the window is built.

@@ -480,7 +480,6 @@ int main(int argc, char** argv) {
     }
 
     if (wanted("animation")) {
-        prepareWindowSystem(); // as the game's entry does
         QApplication app(argc, argv);
         for (int speed : {1, 10}) {
             const AnimationFigures a = animation(speed, 5);

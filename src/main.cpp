@@ -41,7 +41,6 @@ int main(int argc, char** argv) {
                    stderr);
         return EXIT_FAILURE;
     }
-    brev::prepareWindowSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brev"));
     // The reel symbols are drawn meanwhile the window is built.

@@ -27,11 +27,6 @@ void sleepExactly(std::chrono::milliseconds length) {
 
 } // namespace
 
-void prepareWindowSystem() {
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
 void SystemPause::sleep(int ms) {
     // Deliver only the pending paint requests, so the frame is on screen
     // before the pause while clicks, keys and timers keep waiting: painting

@@ -7,14 +7,6 @@
 
 namespace brev {
 
-// Window-system settings to make before the application object exists. On
-// X11 the frames go to the server through the connection instead of shared
-// memory: shared memory costs a round trip to the server before every frame
-// (Qt waits until the server has read the last one), which outweighs copying
-// the few small regions a frame of the reel animation changes. A choice the
-// user made in the environment stands.
-void prepareWindowSystem();
-
 // Paints what has changed (and nothing else), then sleeps.
 class SystemPause : public Pause {
   public:

@@ -1,6 +1,6 @@
 #include "cabinet/soundbank.h"
 
-#include <QFile>
+#include <QResource>
 
 namespace brev {
 
@@ -20,8 +20,16 @@ const std::array<int, 17>& SoundBank::numbers() {
 
 void SoundBank::load() {
     for (int number : numbers()) {
-        QFile file(QStringLiteral(":/sounds/RESOURCE_ID_%1.wav").arg(number));
-        wav_[std::size_t(number)] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QResource resource(QStringLiteral(":/sounds/RESOURCE_ID_%1.wav").arg(number));
+        QByteArray& wav = wav_[std::size_t(number)];
+        if (!resource.isValid())
+            wav.clear();
+        else if (resource.compressionAlgorithm() == QResource::NoCompression)
+            // the sounds are built in uncompressed: read in place, no copy
+            wav = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                          qsizetype(resource.size()));
+        else
+            wav = resource.uncompressedData();
     }
 }
 

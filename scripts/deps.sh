@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev
-    libx11-dev libxrandr-dev libgl-dev
+    libx11-dev libxrandr-dev libgl-dev libfontconfig-dev
     fonts-comic-neue fonts-liberation
     xvfb xauth
 )

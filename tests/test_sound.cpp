@@ -3,11 +3,13 @@
 // player without an audio device.
 
 #include "cabinet/soundbank.h"
+#include "platform/audioplayer.h"
 #include "platform/doubles.h"
 #include "platform/qtsound.h"
 #include "platform/wave.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
@@ -134,6 +136,7 @@ class TestSound : public QObject {
     void bankLoadsEveryRecordingAndPlaysItByName();
     void bankPlaysAnEmptyArrayUnderItsName();
     void qtSoundWithoutADeviceIsSilentAndQuiet();
+    void audioModuleIsFoundAndMakesAPlayer();
 };
 
 void TestSound::acceptsGoodImages_data() {
@@ -440,6 +443,22 @@ void TestSound::qtSoundWithoutADeviceIsSilentAndQuiet() {
         sound.playLooping("wav104", bank.wav(104));
     }
     QtSound unused; // made and destroyed without a request
+}
+
+void TestSound::audioModuleIsFoundAndMakesAPlayer() {
+    // Without its module QtSound would be silent for good: the build must
+    // put the module where QtSound looks for it.
+    QLibrary module(audioModulePath());
+    const auto make = reinterpret_cast<MakeAudioPlayer>(module.resolve(kMakeAudioPlayer));
+    QVERIFY2(make, qPrintable(module.errorString()));
+    std::atomic<quint64> latest{1};
+    const std::unique_ptr<AudioPlayer> player(make(latest));
+    QVERIFY(player);
+    RecordingSound unheard;
+    SoundBank bank(unheard);
+    bank.load();
+    player->request(1, bank.wav(110), false); // silence here: no audio device
+    player->request(1, bank.wav(104), true);
 }
 
 QTEST_MAIN(TestSound)

@@ -1,13 +1,13 @@
 #pragma once
 // The production sound: plays WAVE images from memory through the default
-// audio output with QtMultimedia.
+// audio output with QtMultimedia (in the audio module, see audioplayer.h).
 //
 // Everything audible happens on a thread of this class's own, which owns the
 // audio sink and feeds it, so that play() returns at once and a sound keeps
 // playing while the GUI thread sleeps in a blocking pause. Each call only
 // posts a request to that thread; when several arrive before it gets to
 // them, only the newest is carried out. No audio device, an image that is
-// not PCM WAVE, or a device that fails is silence.
+// not PCM WAVE, a device that fails or a missing audio module is silence.
 
 #include "platform/services.h"
 
@@ -15,6 +15,10 @@
 #include <atomic>
 
 namespace brev {
+
+// The audio module QtSound loads: beside the program when it has been put
+// there, else where the build made it.
+QString audioModulePath();
 
 class SoundPlayer;
 

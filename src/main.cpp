@@ -10,6 +10,7 @@
 #include "platform/qtmessagebox.h"
 #include "platform/qtscreendpi.h"
 #include "platform/qtsound.h"
+#include "platform/warmup.h"
 #include "platform/xrandrdisplay.h"
 #include <QApplication>
 #include <cstdio>
@@ -41,10 +42,12 @@ int main(int argc, char** argv) {
                    stderr);
         return EXIT_FAILURE;
     }
+    const std::jthread fonts = brev::warmUpFonts();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brev"));
-    // The reel symbols are drawn meanwhile the window is built.
-    brev::art::drawReelSymbolsAhead();
+    const std::jthread bus = brev::warmUpSessionBus();
+    // The pictures are painted meanwhile the window is built.
+    brev::art::paintPicturesAhead();
 
     brev::SystemPause pause;
     brev::EventLoopYield yield;

@@ -2,13 +2,29 @@
 // picture when it is first read, the reel symbols drawn on a thread of their
 // own, and strips that hold only the cells in view until their reel moves.
 
+#include "cabinet/art_ahead.h"
 #include "cabinet/art_reelpaint.h"
 #include "machine_fixture.h"
+
+#include <atomic>
+#include <thread>
 
 using namespace brev;
 using namespace brev::testing;
 
 namespace {
+
+std::atomic<int> paintings{0};
+std::atomic<bool> painterMayEnd{false};
+
+QImage countedPainting() {
+    ++paintings;
+    while (!painterMayEnd)
+        std::this_thread::yield();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image;
+}
 
 QImage rows(const QPixmap& strip, int first, int count) {
     return strip.toImage().convertToFormat(QImage::Format_RGB32).copy(0, first, 100, count);
@@ -20,7 +36,7 @@ class TestLazyArt : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
-        art::drawReelSymbolsAhead();
+        art::paintPicturesAhead();
         QVERIFY(!art::symbol(1).isNull()); // waits for the drawing thread
     }
 
@@ -45,6 +61,30 @@ class TestLazyArt : public QObject {
         list.picture(3);
         copy.picture(3);
         QCOMPARE(made, (QList<int>{2, 3}));
+    }
+
+    // A painting started ahead is made once; its taker waits for it, and one
+    // taken before anyone started it is painted by the taker.
+    void aheadPaintsOnceWhoeverAsksFirst() {
+        painterMayEnd = false;
+        paintings = 0;
+        art::Ahead<QImage> ahead(countedPainting);
+        std::thread painter([&ahead] { ahead.paint(); });
+        while (paintings == 0)
+            std::this_thread::yield();
+        QImage taken;
+        std::thread taker([&ahead, &taken] { taken = ahead.take(); });
+        painterMayEnd = true;
+        painter.join();
+        taker.join();
+        QCOMPARE(taken.pixelColor(0, 0), QColor(Qt::red));
+        ahead.paint(); // painted already: nothing more
+        QCOMPARE(paintings.load(), 1);
+
+        paintings = 0;
+        art::Ahead<QImage> late(countedPainting);
+        QCOMPARE(late.take().size(), QSize(4, 4));
+        QCOMPARE(paintings.load(), 1);
     }
 
     void symbolsDrawnAheadMatchTheGuiThreadsDrawing_data() {

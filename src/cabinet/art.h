@@ -71,10 +71,12 @@ enum class Face {
     Collect,  // 100 x 26, gamble panel's TAKE WIN
 };
 
-// Starts drawing the twelve reel symbols on a thread of their own, so that
-// they are ready when the main window is built. Optional; call it once the
-// application object exists and before the window is made.
-void drawReelSymbolsAhead();
+// Starts painting the pictures the main window is built with (reel symbols,
+// background, button faces, line badges, banners, the gamble's panel and
+// cards) on threads of their own, so that they are ready when the window is
+// built. Optional; call it once the application object exists and before
+// the window is made.
+void paintPicturesAhead();
 
 QPixmap background();        // 645 x 476, main window
 QPixmap reelStrip(int reel); // 100 x 2900, reel 1..5; cell p (1..24) shows strip position p

@@ -3,6 +3,7 @@
 // sizes, once, on first use.
 
 #include "cabinet/art.h"
+#include "cabinet/art_ahead.h"
 #include "cabinet/art_cabinet_paint.h"
 #include "cabinet/art_cabinet_scene.h"
 #include "cabinet/controls.h"
@@ -10,6 +11,8 @@
 
 #include <QLinearGradient>
 #include <array>
+#include <future>
+#include <mutex>
 
 namespace brev::art {
 
@@ -99,13 +102,13 @@ void paintReelPanels(QImage& background) {
 // beside it.
 void paintEmblem(QPainter& p, const QRectF& box) {
     p.save();
-    const QPixmap ball = emblemIcon();
+    const QImage& ball = emblemImage();
     const QPointF at(box.left() + 2, box.center().y() - ball.height() / 2.0);
     // its shadow on the sky, opaque (see paintReelPanels)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x8F, 0xA9, 0xC2));
     p.drawEllipse(QRectF(at + QPointF(2.5, 3), QSizeF(ball.size()) - QSizeF(2, 2)));
-    p.drawPixmap(at, ball);
+    p.drawImage(at, ball);
     const qreal left = at.x() + ball.width() + 5;
     const QRectF words(left, box.top() + 2, box.right() - left, box.height() * 0.56);
     Lettering gold;
@@ -128,7 +131,7 @@ void paintEmblem(QPainter& p, const QRectF& box) {
     p.restore();
 }
 
-QPixmap paintBackground() {
+QImage paintBackground() {
     // opaque, so that the pixmap takes the image over without converting it
     QImage image(645, 476, QImage::Format_RGB32);
     SceneLayout scene;
@@ -153,7 +156,7 @@ QPixmap paintBackground() {
     paintHeading(p, QStringLiteral("LAST BET"), QRectF(346, 1.5, 98, 14.5));
     paintEmblem(p, QRectF(512, 2, 126, 42));
     p.end();
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
 
 // A button face: the ground (grass or a glossy colour), raised edges and the
@@ -196,7 +199,7 @@ void paintFaceGround(QPainter& p, const QRectF& rect, qreal radius, FaceLook::Gr
     p.restore();
 }
 
-QPixmap paintFace(QSize size, const QStringList& lines, FaceLook::Ground ground, qreal pixelSize) {
+QImage paintFace(QSize size, const QStringList& lines, FaceLook::Ground ground, qreal pixelSize) {
     QImage image = canvas(size.width(), size.height());
     QPainter p;
     beginPainter(p, image);
@@ -222,10 +225,10 @@ QPixmap paintFace(QSize size, const QStringList& lines, FaceLook::Ground ground,
         drawLettering(p, textPath(lines[i], pixelSize, box), style);
     }
     p.end();
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
 
-QPixmap makeFace(Face f) {
+QImage makeFace(Face f) {
     const QSize machine(91, 41);
     switch (f) {
     case Face::Play1:
@@ -264,13 +267,13 @@ QPixmap makeFace(Face f) {
     case Face::Collect:
         return paintFace(QSize(100, 26), {QStringLiteral("TAKE WIN")}, FaceLook::Grass, 15);
     }
-    return QPixmap();
+    return QImage();
 }
 
 constexpr int kFaces = int(Face::Collect) + 1;
 
 // A line badge: a bevelled square with the line's number.
-QPixmap paintBadge(int line, bool lit) {
+QImage paintBadge(int line, bool lit) {
     QImage image = canvas(30, 30);
     QPainter p;
     beginPainter(p, image);
@@ -299,11 +302,11 @@ QPixmap paintBadge(int line, bool lit) {
     }
     drawLettering(p, number, style);
     p.end();
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
 
-QPixmap paintBanner(QSize size, const QString& text, const QColor& top, const QColor& bottom,
-                    const QColor& outline) {
+QImage paintBanner(QSize size, const QString& text, const QColor& top, const QColor& bottom,
+                   const QColor& outline) {
     QImage image = canvas(size.width(), size.height());
     QPainter p;
     beginPainter(p, image);
@@ -335,67 +338,114 @@ QPixmap paintBanner(QSize size, const QString& text, const QColor& top, const QC
     style.outlineWidth = 3.4;
     drawLettering(p, textPath(text, 24, rect.adjusted(notch + 4, 3, -notch - 4, -3)), style);
     p.end();
-    return QPixmap::fromImage(std::move(image));
+    return image;
+}
+
+Images paintFaces() {
+    Images faces;
+    for (int f = 0; f < kFaces; ++f)
+        faces.push_back(makeFace(Face(f)));
+    return faces;
+}
+
+// Lit badges 1..20, then grey ones.
+Images paintBadges() {
+    Images badges;
+    for (int lit = 1; lit >= 0; --lit)
+        for (int k = 1; k <= 20; ++k)
+            badges.push_back(paintBadge(k, lit));
+    return badges;
+}
+
+QImage paintThisWinBanner() {
+    // An opaque light plate: the banner stands where the LAST BET heading is
+    // painted and hides it during a series.
+    QImage image = canvas(126, 19);
+    QPainter p;
+    beginPainter(p, image);
+    p.setPen(QPen(kPurple, 1));
+    p.setBrush(QColor(0xE3, 0xF2, 0xFD));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 125, 18), 5, 5);
+    drawLettering(p, textPath(QStringLiteral("This Win"), 18, QRectF(3, 1, 120, 16)),
+                  purpleLettering());
+    p.end();
+    return image;
+}
+
+// The three banners: This Win, the gamble's WIN and LOSE.
+Images paintBanners() {
+    return {paintThisWinBanner(),
+            paintBanner(QSize(150, 30), QStringLiteral("WIN"), QColor(0xFF, 0xE0, 0x82),
+                        QColor(0xFF, 0xA0, 0x00), QColor(0x1B, 0x5E, 0x20)),
+            paintBanner(QSize(150, 30), QStringLiteral("LOSE"), QColor(0xB0, 0xBE, 0xC5),
+                        QColor(0x54, 0x6E, 0x7A), QColor(0x8B, 0x0F, 0x0F))};
+}
+
+QPixmap banner(std::size_t which) {
+    static const auto* const banners =
+        new std::vector<QPixmap>(pixmaps(aheadOf<paintBanners>().take()));
+    return (*banners)[which];
 }
 
 } // namespace
 
-QPixmap background() {
-    static const QPixmap picture = paintBackground();
-    return picture;
-}
-
-QPixmap face(Face f) {
-    static std::array<QPixmap, kFaces> faces;
-    QPixmap& picture = faces[std::size_t(f)];
-    if (picture.isNull())
-        picture = makeFace(f);
-    return picture;
-}
-
-ImageList linepics() {
-    static const ImageList list = [] {
-        std::vector<QPixmap> pictures;
-        pictures.reserve(40);
-        for (int k = 1; k <= 20; ++k)
-            pictures.push_back(paintBadge(k, true));
-        for (int k = 1; k <= 20; ++k)
-            pictures.push_back(paintBadge(k, false));
-        return ImageList(std::move(pictures));
-    }();
+std::vector<QPixmap> pixmaps(Images images) {
+    std::vector<QPixmap> list;
+    list.reserve(images.size());
+    for (QImage& image : images)
+        list.push_back(QPixmap::fromImage(std::move(image)));
     return list;
 }
 
+void paintPicturesAhead() {
+    // Three threads with about a third of the work each: the lettered
+    // symbols, the drawn ones, and the cabinet's pictures. Every thread loads
+    // the fonts it letters with for itself, so more would mostly wait.
+    // Joined when the program's statics end, should it end first.
+    static std::future<void> letters;
+    static std::future<void> objects;
+    static std::future<void> cabinet;
+    static std::once_flag started;
+    std::call_once(started, [] {
+        letters = std::async(std::launch::async, paintLetteredSymbols);
+        objects = std::async(std::launch::async, paintObjectSymbols);
+        cabinet = std::async(std::launch::async, [] {
+            aheadOf<paintBackground>().paint();
+            aheadOf<paintFaces>().paint();
+            aheadOf<paintBadges>().paint();
+            aheadOf<paintBanners>().paint();
+            paintGambleArt();
+        });
+    });
+}
+
+QPixmap background() {
+    static const auto* const picture =
+        new QPixmap(QPixmap::fromImage(aheadOf<paintBackground>().take()));
+    return *picture;
+}
+
+QPixmap face(Face f) {
+    static const auto* const faces =
+        new std::vector<QPixmap>(pixmaps(aheadOf<paintFaces>().take()));
+    return (*faces)[std::size_t(f)];
+}
+
+ImageList linepics() {
+    static const auto* const list = new ImageList(pixmaps(aheadOf<paintBadges>().take()));
+    return *list;
+}
+
 QPixmap thisWinBanner() {
-    static const QPixmap picture = [] {
-        // An opaque light plate: the banner stands where the LAST BET
-        // heading is painted and hides it during a series.
-        QImage image = canvas(126, 19);
-        QPainter p;
-        beginPainter(p, image);
-        p.setPen(QPen(kPurple, 1));
-        p.setBrush(QColor(0xE3, 0xF2, 0xFD));
-        p.drawRoundedRect(QRectF(0.5, 0.5, 125, 18), 5, 5);
-        drawLettering(p, textPath(QStringLiteral("This Win"), 18, QRectF(3, 1, 120, 16)),
-                      purpleLettering());
-        p.end();
-        return QPixmap::fromImage(std::move(image));
-    }();
-    return picture;
+    return banner(0);
 }
 
 QPixmap gambleWinBanner() {
-    static const QPixmap picture =
-        paintBanner(QSize(150, 30), QStringLiteral("WIN"), QColor(0xFF, 0xE0, 0x82),
-                    QColor(0xFF, 0xA0, 0x00), QColor(0x1B, 0x5E, 0x20));
-    return picture;
+    return banner(1);
 }
 
 QPixmap gambleLoseBanner() {
-    static const QPixmap picture =
-        paintBanner(QSize(150, 30), QStringLiteral("LOSE"), QColor(0xB0, 0xBE, 0xC5),
-                    QColor(0x54, 0x6E, 0x7A), QColor(0x8B, 0x0F, 0x0F));
-    return picture;
+    return banner(2);
 }
 
 } // namespace brev::art

@@ -2,6 +2,7 @@
 // joker card and the suit icons.
 
 #include "cabinet/art.h"
+#include "cabinet/art_ahead.h"
 #include "cabinet/art_cabinet_paint.h"
 #include "cabinet/art_cabinet_scene.h"
 
@@ -13,7 +14,7 @@ using namespace brev::cabart;
 
 namespace {
 
-QPixmap paintGamblePanel() {
+QImage paintGamblePanel() {
     QImage image(255, 355, QImage::Format_RGB32);
     const QRectF whole(0, 0, 255, 355);
     const qreal frame = 6;
@@ -70,7 +71,7 @@ QPixmap paintGamblePanel() {
     p.setPen(QColor(0xFFC107));
     p.drawRect(inside.adjusted(-1, -1, 0, 0));
     p.end();
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
 
 const QRectF kCard(0, 0, 100, 153);
@@ -118,7 +119,7 @@ void paintIndex(QPainter& p, int suit) {
     paintPip(p, suit, QRectF(5, 26, 14, 15), 0.8);
 }
 
-QPixmap paintAce(int suit) {
+QImage paintAce(int suit) {
     QImage image = canvas(100, 153);
     QPainter p;
     beginPainter(p, image);
@@ -141,7 +142,7 @@ QPixmap paintAce(int suit) {
     p.restore();
     paintPip(p, suit, centre, 2.0);
     p.end();
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
 
 // The jester's head: cap with three bells, face and ruff.
@@ -254,7 +255,7 @@ void paintJester(QPainter& p, const QPointF& c) {
     }
 }
 
-QPixmap paintJoker() {
+QImage paintJoker() {
     QImage image = canvas(100, 153);
     QPainter p;
     beginPainter(p, image);
@@ -305,11 +306,11 @@ QPixmap paintJoker() {
     drawLettering(p, textPath(QStringLiteral("JOKER"), 16, QRectF(14, 10, 72, 15)), style);
     drawLettering(p, textPath(QStringLiteral("JOKER"), 16, QRectF(14, 128, 72, 15)), style);
     p.end();
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
 
 // A suit icon: a bold pip on a small white tile, legible when shrunk.
-QPixmap paintSuitIcon(int suit) {
+QImage paintSuitIcon(int suit) {
     QImage image = canvas(50, 50);
     QPainter p;
     beginPainter(p, image);
@@ -321,27 +322,36 @@ QPixmap paintSuitIcon(int suit) {
     const QRectF box = suit == 3 ? QRectF(8, 5, 34, 40) : QRectF(7, 7, 36, 36);
     paintPip(p, suit, box, 2.2);
     p.end();
-    return QPixmap::fromImage(std::move(image));
+    return image;
+}
+
+// The aces 1..4, the joker, the suit icons 1..4.
+Images paintCards() {
+    Images cards;
+    for (int suit = 1; suit <= 4; ++suit)
+        cards.push_back(paintAce(suit));
+    cards.push_back(paintJoker());
+    for (int suit = 1; suit <= 4; ++suit)
+        cards.push_back(paintSuitIcon(suit));
+    return cards;
 }
 
 } // namespace
 
+void paintGambleArt() {
+    aheadOf<paintGamblePanel>().paint();
+    aheadOf<paintCards>().paint();
+}
+
 QPixmap gamblePanel() {
-    static const QPixmap picture = paintGamblePanel();
-    return picture;
+    static const auto* const picture =
+        new QPixmap(QPixmap::fromImage(aheadOf<paintGamblePanel>().take()));
+    return *picture;
 }
 
 ImageList imagelistcards() {
-    static const ImageList list = [] {
-        std::vector<QPixmap> pictures;
-        for (int suit = 1; suit <= 4; ++suit)
-            pictures.push_back(paintAce(suit));
-        pictures.push_back(paintJoker());
-        for (int suit = 1; suit <= 4; ++suit)
-            pictures.push_back(paintSuitIcon(suit));
-        return ImageList(std::move(pictures));
-    }();
-    return list;
+    static const auto* const list = new ImageList(pixmaps(aheadOf<paintCards>().take()));
+    return *list;
 }
 
 } // namespace brev::art

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -44,11 +45,14 @@ QPainterPath textPath(const QString& text, qreal pixelSize, const QRectF& box,
         QPainterPath outline;
         qreal advance = 0;
     };
+    // Pictures are painted on several threads at once.
+    static std::mutex cacheLock;
     static QHash<QChar, Glyph> glyphCache;
     static const QFont font = art::reel::letterFont(kOutlineSize);
     static const QFontMetricsF metrics(font);
     QPainterPath glyphs;
     qreal pen = 0;
+    const std::lock_guard<std::mutex> hold(cacheLock);
     for (const QChar c : text) {
         auto found = glyphCache.find(c);
         if (found == glyphCache.end()) {
@@ -303,6 +307,7 @@ void drawRaisedEdges(QPainter& p, const QRectF& rect, qreal radius, qreal depth,
     // Many faces and badges share one size: their edges are made once into
     // an overlay and kept.
     const QSize size = rect.size().toSize();
+    static std::mutex cacheLock; // pictures are painted on several threads at once
     static QHash<QString, QImage> overlays;
     const QString key = QStringLiteral("%1 %2 %3 %4 %5")
                             .arg(size.width())
@@ -310,10 +315,15 @@ void drawRaisedEdges(QPainter& p, const QRectF& rect, qreal radius, qreal depth,
                             .arg(radius)
                             .arg(depth)
                             .arg(outline.rgba());
-    auto found = overlays.find(key);
-    if (found == overlays.end())
-        found = overlays.insert(key, raisedEdges(size, radius, depth, outline));
-    p.drawImage(QRectF(rect.topLeft(), QSizeF(size)), *found);
+    QImage overlay;
+    {
+        const std::lock_guard<std::mutex> hold(cacheLock);
+        auto found = overlays.find(key);
+        if (found == overlays.end())
+            found = overlays.insert(key, raisedEdges(size, radius, depth, outline));
+        overlay = *found;
+    }
+    p.drawImage(QRectF(rect.topLeft(), QSizeF(size)), overlay);
 }
 
 namespace {

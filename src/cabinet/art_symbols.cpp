@@ -5,6 +5,7 @@
 
 #include "cabinet/art.h"
 
+#include "cabinet/art_ahead.h"
 #include "cabinet/art_reelpaint.h"
 #include "spin/rules.h"
 
@@ -31,15 +32,38 @@ QImage scatterCell(int frame) {
     return reel::scatterLayer(*backdrop, frame);
 }
 
+using SymbolCells = std::array<QImage, kSymbols + 1>;
+
+QImage paintSymbolCell(int s) {
+    return s == rules::Scatter ? scatterCell(1) : reel::onCell(reel::symbolLayer(s, kCell));
+}
+
+// The symbols in two halves of about the same work, painted side by side:
+// the lettered ones with the wild and the scatter, and the drawn objects.
+constexpr std::array<int, 6> kLettered{rules::Jack, rules::Queen, rules::King,
+                                       rules::Nine, rules::Wild,  rules::Scatter};
+constexpr std::array<int, 6> kObjects{rules::Glove,  rules::Bag,  rules::Shoe,
+                                      rules::Driver, rules::Cart, rules::Trolley};
+
+template <const std::array<int, 6>& kHalf> Images paintHalf() {
+    Images half;
+    for (int s : kHalf)
+        half.push_back(paintSymbolCell(s));
+    return half;
+}
+
 // The twelve symbol cells as images, index 1..12; the strips are composed
 // from these so each symbol is drawn once. The wild and the scatter are also
 // the first frames of their animations.
-const std::array<QImage, kSymbols + 1>& symbolCells() {
+const SymbolCells& symbolCells() {
     static const auto* const cells = [] {
-        auto* c = new std::array<QImage, kSymbols + 1>;
-        for (int s = 1; s <= kSymbols; ++s)
-            (*c)[std::size_t(s)] =
-                s == rules::Scatter ? scatterCell(1) : reel::onCell(reel::symbolLayer(s, kCell));
+        auto* c = new SymbolCells;
+        const auto put = [c](const auto& half, Images images) {
+            for (std::size_t i = 0; i < half.size(); ++i)
+                (*c)[std::size_t(half[i])] = std::move(images[i]);
+        };
+        put(kLettered, aheadOf<paintHalf<kLettered>>().take());
+        put(kObjects, aheadOf<paintHalf<kObjects>>().take());
         return c;
     }();
     return *cells;
@@ -101,11 +125,12 @@ QPixmap symbol(int s) {
     return s >= 1 && s <= kSymbols ? (*pictures)[std::size_t(s)] : QPixmap();
 }
 
-void drawReelSymbolsAhead() {
-    // Joined when the program's statics end, should it end first.
-    static std::future<void> ahead;
-    static std::once_flag started;
-    std::call_once(started, [] { ahead = std::async(std::launch::async, [] { symbolCells(); }); });
+void paintLetteredSymbols() {
+    aheadOf<paintHalf<kLettered>>().paint();
+}
+
+void paintObjectSymbols() {
+    aheadOf<paintHalf<kObjects>>().paint();
 }
 
 QPixmap reelStrip(int reelNo) {
@@ -167,15 +192,19 @@ ImageList imageList3() {
     return *list;
 }
 
-QPixmap emblemIcon() {
-    static const auto* const icon = [] {
-        QImage img(30, 30, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
+const QImage& emblemImage() {
+    static const auto* const image = [] {
+        auto* img = new QImage(30, 30, QImage::Format_ARGB32_Premultiplied);
+        img->fill(Qt::transparent);
+        QPainter p(img);
         reel::paintEmblemIcon(p);
-        p.end();
-        return new QPixmap(QPixmap::fromImage(img));
+        return img;
     }();
+    return *image;
+}
+
+QPixmap emblemIcon() {
+    static const auto* const icon = new QPixmap(QPixmap::fromImage(emblemImage()));
     return *icon;
 }
 

@@ -49,9 +49,9 @@ void smooth(QPainter& p) {
     p.setRenderHint(QPainter::TextAntialiasing);
 }
 
-// The vector symbols, each parsed once. The strips may be drawn on a thread
-// of their own (drawReelStripsAhead), so a renderer is made under a lock and
-// then belongs to the application's thread, whichever thread parsed it.
+// The vector symbols, each parsed once. Pictures are painted on several
+// threads, so a renderer is made under a lock, and belongs to the
+// application's thread whichever thread parsed it.
 QSvgRenderer& svgOf(int symbol) {
     static std::mutex lock;
     static std::array<std::unique_ptr<QSvgRenderer>, 11> renderers;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -17,10 +18,8 @@ using Clock = std::chrono::steady_clock;
 // until shortly before its end and yields the processor for the rest.
 constexpr std::chrono::microseconds kWakeMargin{500};
 
-void sleepExactly(std::chrono::milliseconds length) {
-    const Clock::time_point end = Clock::now() + length;
-    if (length > kWakeMargin)
-        std::this_thread::sleep_until(end - kWakeMargin);
+void sleepUntil(Clock::time_point end) {
+    std::this_thread::sleep_until(end - kWakeMargin);
     while (Clock::now() < end)
         std::this_thread::yield();
 }
@@ -28,12 +27,15 @@ void sleepExactly(std::chrono::milliseconds length) {
 } // namespace
 
 void SystemPause::sleep(int ms) {
+    // The pause runs from this call, and the frame is painted within it:
+    // so a frame lasts its pause, not its pause and its painting.
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
     // Deliver only the pending paint requests, so the frame is on screen
-    // before the pause while clicks, keys and timers keep waiting: painting
-    // the window also hands the new frame to the window system.
+    // while clicks, keys and timers keep waiting: painting the window also
+    // hands the new frame to the window system.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     if (ms > 0)
-        sleepExactly(std::chrono::milliseconds(ms));
+        sleepUntil(end);
 }
 
 void EventLoopYield::processEvents() {

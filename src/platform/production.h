@@ -7,7 +7,8 @@
 
 namespace brev {
 
-// Paints what has changed (and nothing else), then sleeps.
+// Paints what has changed (and nothing else) and sleeps out the rest of the
+// pause.
 class SystemPause : public Pause {
   public:
     void sleep(int ms) override;

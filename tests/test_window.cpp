@@ -24,6 +24,7 @@ class TestWindow : public QObject {
     void menuBar();
     void growingLabelsKeepTheirLeftEdge();
     void panelsLieAboveTheReels();
+    void noMoneyPanelIsOpaque();
 };
 
 void TestWindow::clientArea() {
@@ -201,6 +202,18 @@ void TestWindow::panelsLieAboveTheReels() {
     // Labels lie beneath the picture boxes and buttons.
     QVERIFY(at(w.PANELBANK) < at(w.reelwindow[1]));
     QVERIFY(at(w.spinsleft) < at(w.takewin));
+}
+
+void TestWindow::noMoneyPanelIsOpaque() {
+    // The warning is a red plate over the reels, not lettering on them.
+    MachineFixture f;
+    auto& w = f.w();
+    w.pannomoney->show();
+    const QImage shot = w.surface->grab().toImage();
+    const QRect panel = w.pannomoney->geometry();
+    for (const QPoint at : {QPoint(panel.left() + 8, panel.center().y()),
+                            QPoint(panel.right() - 8, panel.center().y())})
+        QCOMPARE(shot.pixelColor(at), QColor(255, 0, 0));
 }
 
 QTEST_MAIN(TestWindow)

@@ -174,7 +174,9 @@ BrevWindow::BrevWindow(QWidget* parent) : QMainWindow(parent) {
 
     pannomoney = new Label(surface, twipsRect(2280, 2640, 4935, 615));
     pannomoney->setObjectName(QStringLiteral("pannomoney"));
+    // an opaque label: a translucent one also drops its system background
     pannomoney->setAttribute(Qt::WA_TranslucentBackground, false);
+    pannomoney->setAttribute(Qt::WA_NoSystemBackground, false);
     pannomoney->setAutoFillBackground(true);
     {
         QPalette p = pannomoney->palette();

@@ -461,7 +461,7 @@ int main(int argc, char** argv) {
         row(what.c_str(), fmt("%.1f ms", g.ms), fmt("%.1f ms", b.ms), g.ms / b.ms,
             "<= 1.30 x bare window");
         row("  CPU of those runs", fmt("%.1f ms", g.cpuMs), fmt("%.1f ms", b.cpuMs),
-            g.cpuMs / b.cpuMs, "(steadier on a busy machine)");
+            g.cpuMs / b.cpuMs, "(all threads)");
         row("peak memory at first paint", fmt("%.1f MiB", g.rssMiB), fmt("%.1f MiB", b.rssMiB),
             g.rssMiB / b.rssMiB, "<= 1.50 x bare window");
         std::fflush(stdout);

@@ -16,28 +16,42 @@ QRect twipsRect(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-QFont comicFont(double points, bool bold) {
-    QFont f(QStringLiteral("Comic Neue"));
-    f.setStyleHint(QFont::Cursive);
+namespace {
+
+QFont font(const QString& family, QFont::StyleHint hint, double points, bool bold) {
+    QFont f(family);
+    f.setStyleHint(hint);
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+// A raised (or sunken) edge `width` pixels wide inside `rect`.
+void drawBevel(QPainter& p, const QRect& rect, int width, bool sunken) {
+    const QColor dark(96, 96, 96), light(255, 255, 255);
+    for (int i = 0; i < width; ++i) {
+        const QRect r = rect.adjusted(i, i, -i - 1, -i - 1);
+        p.setPen(sunken ? dark : light);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(sunken ? light : dark);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+}
+
+} // namespace
+
+QFont comicFont(double points, bool bold) {
+    return font(QStringLiteral("Comic Neue"), QFont::Cursive, points, bold);
 }
 
 QFont dialogFont(double points, bool bold) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return font(QStringLiteral("Liberation Sans"), QFont::SansSerif, points, bold);
 }
 
 QFont serifFont(double points, bool bold) {
-    QFont f(QStringLiteral("Liberation Serif"));
-    f.setStyleHint(QFont::Serif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return font(QStringLiteral("Liberation Serif"), QFont::Serif, points, bold);
 }
 
 void moveToTopLeft(QWidget& window) {
@@ -102,18 +116,7 @@ void Picture::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (background_.isValid())
         p.fillRect(rect(), background_);
-    if (border_ > 0) {
-        const QColor dark(96, 96, 96), light(255, 255, 255);
-        for (int i = 0; i < border_; ++i) {
-            const QRect r = rect().adjusted(i, i, -i - 1, -i - 1);
-            p.setPen(sunken_ ? dark : light);
-            p.drawLine(r.topLeft(), r.topRight());
-            p.drawLine(r.topLeft(), r.bottomLeft());
-            p.setPen(sunken_ ? light : dark);
-            p.drawLine(r.bottomLeft(), r.bottomRight());
-            p.drawLine(r.topRight(), r.bottomRight());
-        }
-    }
+    drawBevel(p, rect(), border_, sunken_);
     if (!picture_.isNull())
         p.drawPixmap(border_, border_, picture_);
 }
@@ -149,16 +152,7 @@ void PicButton::paintEvent(QPaintEvent*) {
     QRect inner = rect().adjusted(bevel_, bevel_, -bevel_, -bevel_);
     if (bevel_ > 0) {
         p.fillRect(rect(), palette().button());
-        const QColor light(255, 255, 255), dark(96, 96, 96);
-        for (int i = 0; i < bevel_; ++i) {
-            const QRect r = rect().adjusted(i, i, -i - 1, -i - 1);
-            p.setPen(down ? dark : light);
-            p.drawLine(r.topLeft(), r.topRight());
-            p.drawLine(r.topLeft(), r.bottomLeft());
-            p.setPen(down ? light : dark);
-            p.drawLine(r.bottomLeft(), r.bottomRight());
-            p.drawLine(r.topRight(), r.bottomRight());
-        }
+        drawBevel(p, rect(), bevel_, down);
     }
     if (down)
         inner.translate(1, 1);

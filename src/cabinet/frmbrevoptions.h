@@ -72,7 +72,6 @@ class FrmBrevOptions : public SecondaryWindow {
   private:
     enum class TitleSet { Opening, Selection };
     void setDeleteCaption();
-    void showPlayerOnMainWindow();
     void selectWinCounter();
     void selectReelSpeed();
     void showTitlesOnly(TitleSet which);

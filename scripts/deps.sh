@@ -10,7 +10,7 @@ packages=(
     fonts-comic-neue fonts-liberation
     xvfb xauth
 )
-if [ "${BREV_SANITIZE:-0}" = 1 ] || [ "${BREV_FUZZ:-0}" = 1 ]; then
+if [ "${BREV_FUZZ:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev)
 fi
 

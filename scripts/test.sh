@@ -8,7 +8,6 @@ cd "$(dirname "$0")/.."
 builddir=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = "--sanitize" ]; then
-    export BREV_SANITIZE=1
     builddir=build-sanitize
     flags=(-DCMAKE_BUILD_TYPE=Debug -DBREV_SANITIZE=ON -DBREV_BENCH=OFF)
 fi
@@ -16,7 +15,6 @@ bash scripts/deps.sh
 cmake -S . -B "$builddir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$builddir" -j"$(nproc)"
 
-export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$builddir" --output-on-failure -j"$(nproc)"

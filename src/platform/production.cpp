@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -29,13 +28,12 @@ void sleepUntil(Clock::time_point end) {
 void SystemPause::sleep(int ms) {
     // The pause runs from this call, and the frame is painted within it:
     // so a frame lasts its pause, not its pause and its painting.
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
     // Deliver only the pending paint requests, so the frame is on screen
     // while clicks, keys and timers keep waiting: painting the window also
     // hands the new frame to the window system.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    if (ms > 0)
-        sleepUntil(end);
+    sleepUntil(end);
 }
 
 void EventLoopYield::processEvents() {

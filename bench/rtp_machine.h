@@ -17,24 +17,6 @@
 
 namespace brev::bench {
 
-// Doubles that keep nothing: a run holds hundreds of millions of pauses.
-class QuietPause : public Pause {
-  public:
-    void sleep(int) override {}
-};
-
-class IdleYield : public Yield {
-  public:
-    void processEvents() override {}
-};
-
-class QuietSound : public Sound {
-  public:
-    void play(const QString&, const QByteArray&) override {}
-    void playLooping(const QString&, const QByteArray&) override {}
-    void silence() override {}
-};
-
 // Independent uniform draws from one seeded generator; counts the reel draws
 // so that every settlement, a voided one included, is known.
 class SeededDraw : public RandomDraw {

@@ -4,11 +4,28 @@
 
 #include "cabinet/game.h"
 #include "platform/doubles.h"
+#include <QPixmap>
 #include <QTest>
 #include <functional>
 #include <memory>
 
 namespace brev::testing {
+
+// Spin filters for MachineFixture::findStops. A quiet spin pays nothing and
+// shows no wild and no scatter, so nothing is animated after the reels.
+inline bool quiet(const rules::Tally& t, const rules::Pays& p) {
+    return p.spinwin == 0 && t.wildcount == 0 && t.scattercount == 0;
+}
+// Three wilds award the free spins; no line pays.
+inline bool triggerWithoutWin(const rules::Tally& t, const rules::Pays& p) {
+    return t.wildcount == 3 && p.spinwin == 0;
+}
+
+// Whether a control shows the very picture `b` (the same pixmap, not merely
+// one that looks alike).
+inline bool samePicture(const QPixmap& a, const QPixmap& b) {
+    return !a.isNull() && a.cacheKey() == b.cacheKey();
+}
 
 // Doubles with hooks: a yield and a pause that record and then run a test's
 // own check, so the state at every yield point and every pause can be seen.
@@ -76,6 +93,15 @@ struct MachineFixture {
             d.random.push({coin});
     }
 
+    // What the five reels show at `stops`.
+    static rules::Tally tally(const std::array<int, 5>& stops) {
+        rules::Tally t;
+        rules::clearTally(t);
+        for (int r = 1; r <= 5; ++r)
+            rules::tallyReel(t, r, stops[std::size_t(r - 1)]);
+        return t;
+    }
+
     // The first stops (in counting order) whose spin satisfies `wanted` for
     // the given bet and lines.
     static std::array<int, 5>
@@ -86,11 +112,8 @@ struct MachineFixture {
                 for (int c = 1; c <= 22; ++c)
                     for (int e = 1; e <= 22; ++e)
                         for (int f = 1; f <= 22; ++f) {
-                            rules::Tally t;
-                            rules::clearTally(t);
                             const std::array<int, 5> stops{a, b, c, e, f};
-                            for (int r = 1; r <= 5; ++r)
-                                rules::tallyReel(t, r, stops[std::size_t(r - 1)]);
+                            const rules::Tally t = tally(stops);
                             if (wanted(t, rules::evaluate(t, linebet, lines)))
                                 return stops;
                         }
@@ -104,8 +127,8 @@ struct MachineFixture {
             d.random.push({coin});
     }
 
-    // Presses a machine button as a click would.
-    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Clicks a control with the left mouse button, as the player would.
+    static void click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 };
 
 } // namespace brev::testing

@@ -2,16 +2,12 @@
 // real scripted spin: the frames put into the cell boxes, which boxes they
 // show, and the award show's paused frames.
 
-#include "display_fixture.h"
+#include "machine_fixture.h"
 
 using namespace brev;
 using namespace brev::testing;
 
 namespace {
-
-bool samePicture(const QPixmap& a, const QPixmap& b) {
-    return !a.isNull() && a.cacheKey() == b.cacheKey();
-}
 
 // The cells that each reel first..last names in `cells`, where there is one.
 QList<int> cellsOf(const std::array<std::int16_t, 6>& cells, int first, int last) {

@@ -6,14 +6,6 @@
 using namespace brev;
 using namespace brev::testing;
 
-namespace {
-
-bool quiet(const rules::Tally& t, const rules::Pays& p) {
-    return p.spinwin == 0 && t.wildcount == 0 && t.scattercount == 0;
-}
-
-} // namespace
-
 class TestBets : public QObject {
     Q_OBJECT
 
@@ -234,10 +226,8 @@ void TestBets::spaceStartsTheCurrentBet() {
 }
 
 void TestBets::keysDuringASpaceSpinStartNothing() {
-    HookYield* yield = nullptr;
-    auto hook = std::make_unique<HookYield>();
-    yield = hook.get();
-    MachineFixture f([&](Services& s) { s.yield = yield; });
+    HookYield yield;
+    MachineFixture f([&yield](Services& s) { s.yield = &yield; });
     f.start(1000);
     f.script(MachineFixture::findStops(1, 20, quiet));
     f.w().play[1]->press();
@@ -245,7 +235,7 @@ void TestBets::keysDuringASpaceSpinStartNothing() {
 
     // Every yield inside the next spin takes a space and another key.
     std::vector<int> keycounts;
-    yield->hook = [&] {
+    yield.hook = [&] {
         for (int key : {int(' '), int('q')}) {
             int k = key;
             f.game->cabinet.Form_KeyPress(k);
@@ -255,7 +245,7 @@ void TestBets::keysDuringASpaceSpinStartNothing() {
     f.script(MachineFixture::findStops(1, 20, quiet));
     int space = ' ';
     f.game->cabinet.Form_KeyPress(space);
-    yield->hook = nullptr;
+    yield.hook = nullptr;
 
     QCOMPARE(f.d.random.draws.size(), std::size_t(5)); // one spin only
     QVERIFY(!keycounts.empty());
@@ -270,12 +260,11 @@ void TestBets::keysDuringASpaceSpinStartNothing() {
 }
 
 void TestBets::buttonsAreLockedDuringTheSpin() {
-    auto hook = std::make_unique<HookYield>();
-    HookYield* yield = hook.get();
-    MachineFixture f([&](Services& s) { s.yield = yield; });
+    HookYield yield;
+    MachineFixture f([&yield](Services& s) { s.yield = &yield; });
     f.start(1000);
     bool checked = false;
-    yield->hook = [&] {
+    yield.hook = [&] {
         if (checked)
             return;
         checked = true;

@@ -3,7 +3,7 @@
 // the books, a retrigger, Zero Credit and exit during a series, and Take Win.
 
 #include "cabinet/money.h"
-#include "display_fixture.h"
+#include "machine_fixture.h"
 
 using namespace brev;
 using namespace brev::testing;
@@ -14,12 +14,6 @@ using Wanted = bool (*)(const rules::Tally&, const rules::Pays&);
 
 bool trigger(const rules::Tally& t, const rules::Pays& p) {
     return t.wildcount == 3 && p.spinwin > 0;
-}
-bool triggerWithoutWin(const rules::Tally& t, const rules::Pays& p) {
-    return t.wildcount == 3 && p.spinwin == 0;
-}
-bool quiet(const rules::Tally& t, const rules::Pays& p) {
-    return p.spinwin == 0 && t.wildcount == 0 && t.scattercount == 0;
 }
 bool smallWin(const rules::Tally& t, const rules::Pays& p) {
     return p.spinwin > 0 && p.spinwin <= 40 && t.wildcount < 3;
@@ -50,11 +44,7 @@ struct SeriesFixture {
     std::int32_t next(Wanted wanted, int linebet = 1) {
         const auto stops = MachineFixture::findStops(linebet, 20, wanted);
         f.script(stops, 1);
-        rules::Tally t;
-        rules::clearTally(t);
-        for (int r = 1; r <= 5; ++r)
-            rules::tallyReel(t, r, stops[std::size_t(r - 1)]);
-        return rules::evaluate(t, linebet, 20).spinwin;
+        return rules::evaluate(MachineFixture::tally(stops), linebet, 20).spinwin;
     }
 
     // Presses a bet button for the paid trigger spin.

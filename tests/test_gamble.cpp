@@ -2,8 +2,8 @@
 // and suit bets, the history strip, the loss, the collect, the guards against
 // clicks inside a bet and the 32-bit limits.
 
-#include "display_fixture.h"
 #include "gamble/cardrules.h"
+#include "machine_fixture.h"
 
 using namespace brev;
 using namespace brev::testing;
@@ -13,10 +13,6 @@ namespace {
 // Where a control inside the gamble panel stands for a place in twips.
 QPoint panelPlace(int left, int top) {
     return {px(left) + 1, px(top) + 1};
-}
-
-bool sameImage(const QPixmap& a, const QPixmap& b) {
-    return !a.isNull() && a.cacheKey() == b.cacheKey();
 }
 
 struct GambleFixture : MachineFixture {
@@ -62,8 +58,8 @@ struct GambleFixture : MachineFixture {
     }
 
     bool stripFace(int button, int card) {
-        return sameImage(w().historypic[std::size_t(button)]->face(),
-                         w().imagelistcards.picture(cards::suitPicture(card)));
+        return samePicture(w().historypic[std::size_t(button)]->face(),
+                           w().imagelistcards.picture(cards::suitPicture(card)));
     }
 };
 
@@ -118,9 +114,9 @@ void TestGamble::entryAfterAWinningSpinAndCollectAtOnce() {
     QVERIFY(shownFlag(w.pandouble));
     QVERIFY(!shownFlag(w.gamblewin) && !shownFlag(w.gamblelose));
     QVERIFY(!shownFlag(w.flasher[5]));
-    QVERIFY(sameImage(w.piccardholder->picture(), w.imagelistcards.picture(5)));
+    QVERIFY(samePicture(w.piccardholder->picture(), w.imagelistcards.picture(5)));
     for (int i = 1; i <= 4; ++i)
-        QVERIFY(sameImage(w.suitbet[std::size_t(i)]->face(), w.imagelistcards.picture(i + 5)));
+        QVERIFY(samePicture(w.suitbet[std::size_t(i)]->face(), w.imagelistcards.picture(i + 5)));
     QCOMPARE(w.risklab->caption(), QStringLiteral("At Risk  120"));
     QCOMPARE(w.lblblackred->caption(), QStringLiteral("Black/Red Win = 240"));
     QCOMPARE(w.lblsuit->caption(), QStringLiteral("Suit Win = 480"));
@@ -237,7 +233,7 @@ void TestGamble::wonBet() {
     QVERIFY(shownFlag(w.gamblewin));
     QCOMPARE(w.gamblewin->pos(), panelPlace(700, bannerTop));
     QVERIFY(!shownFlag(w.gamblelose));
-    QVERIFY(sameImage(w.piccardholder->picture(), w.imagelistcards.picture(card)));
+    QVERIFY(samePicture(w.piccardholder->picture(), w.imagelistcards.picture(card)));
     QVERIFY(shownFlag(w.pandouble));
     QVERIFY(enabledFlag(w.betred) && enabledFlag(w.betblack) && enabledFlag(w.cancelbet));
     QVERIFY(f.d.pause.pauses.empty());
@@ -290,7 +286,7 @@ void TestGamble::lostBet() {
     QCOMPARE(w.risklab->caption(), QStringLiteral("No Win  "));
     QVERIFY(!shownFlag(w.lblblackred) && !shownFlag(w.lblsuit));
     QVERIFY(!enabledFlag(w.betred) && !enabledFlag(w.betblack) && !enabledFlag(w.cancelbet));
-    QVERIFY(sameImage(w.piccardholder->picture(), w.imagelistcards.picture(card)));
+    QVERIFY(samePicture(w.piccardholder->picture(), w.imagelistcards.picture(card)));
     QCOMPARE(w.LABWIN->caption(), QStringLiteral("No Win"));
     QCOMPARE(w.lblwin->caption(), QStringLiteral(" "));
     QCOMPARE(f.profile().bank, 900);

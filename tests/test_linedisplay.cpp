@@ -3,7 +3,7 @@
 
 #include "display/linecycle.h"
 #include "display/paylinedrawing.h"
-#include "display_fixture.h"
+#include "machine_fixture.h"
 
 using namespace brev;
 using namespace brev::testing;

@@ -57,7 +57,6 @@ struct OptionsFixture : MachineFixture {
             texts << l->text();
         return texts;
     }
-    static void click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 };
 
 QStringList lengths(const QStringList& texts) {
@@ -552,9 +551,7 @@ void TestOptions::optionsInsideASpinWaitsForItsEnd() {
             openedInside = openedInside || f.game->menus.anyOpen();
         }
     };
-    f.script(MachineFixture::findStops(1, 20, [](const rules::Tally& t, const rules::Pays& p) {
-        return p.spinwin == 0 && t.wildcount == 0 && t.scattercount == 0;
-    }));
+    f.script(MachineFixture::findStops(1, 20, quiet));
     f.w().play[1]->press();
     yield.hook = nullptr;
 

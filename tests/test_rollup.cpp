@@ -3,7 +3,7 @@
 
 #include "cabinet/money.h"
 #include "display/rollup.h"
-#include "display_fixture.h"
+#include "machine_fixture.h"
 
 using namespace brev;
 using namespace brev::testing;

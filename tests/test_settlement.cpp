@@ -9,14 +9,6 @@ using namespace brev::testing;
 
 namespace {
 
-bool quiet(const rules::Tally& t, const rules::Pays& p) {
-    return p.spinwin == 0 && t.wildcount == 0 && t.scattercount == 0;
-}
-
-bool threeWildsNoWin(const rules::Tally& t, const rules::Pays& p) {
-    return t.wildcount == 3 && p.spinwin == 0;
-}
-
 // The pauses of one spin's reel animation (the last spin's only).
 std::vector<int> animationPauses(const std::vector<int>& pauses) {
     std::vector<int> out;
@@ -301,7 +293,7 @@ void TestSettlement::winningSpinOffersTheGamble() {
 void TestSettlement::triggerSpin() {
     MachineFixture f;
     f.start(1000);
-    f.script(MachineFixture::findStops(1, 20, threeWildsNoWin));
+    f.script(MachineFixture::findStops(1, 20, triggerWithoutWin));
     f.w().play[1]->press();
     QCOMPARE(f.g().freespins, std::int16_t(16));
     QCOMPARE(f.g().freespinsplayed, std::int16_t(1));
@@ -356,7 +348,7 @@ void TestSettlement::retriggerOnTheLastSpin() {
     f.g().linebet = 1;
     f.g().freespins = 16;
     f.g().freespinsplayed = 15;
-    f.script(MachineFixture::findStops(1, 20, threeWildsNoWin));
+    f.script(MachineFixture::findStops(1, 20, triggerWithoutWin));
     f.w().play[1]->press();
     QCOMPARE(f.g().freespins, std::int16_t(32));
     QCOMPARE(f.g().freespinsplayed, std::int16_t(16));

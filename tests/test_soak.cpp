@@ -9,7 +9,6 @@
 // BREV_SOAK_SEED and BREV_SOAK_ACTIONS replace the seed and the number of
 // actions; the seed is printed so that a failing run can be replayed.
 
-#include "../bench/rtp_machine.h"
 #include "cabinet/aboutbrev.h"
 #include "cabinet/brevpays.h"
 #include "cabinet/frmbrevoptions.h"
@@ -242,7 +241,6 @@ class Soak {
     int upTo(int n) { return std::uniform_int_distribution<int>(1, n)(pick_); }
     template <typename T> T choose(const std::vector<std::pair<T, double>>& menu);
 
-    static void click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
     static bool usable(const QWidget* control) {
         return enabledFlag(control) && shownFlag(control);
     }
@@ -287,10 +285,10 @@ class Soak {
     QString verifyStore();
 
     Doubles d_;
-    bench::QuietPause pause_;
+    QuietPause pause_;
     HookYield yield_;
     LoggedDraw draws_;
-    bench::QuietSound sound_;
+    QuietSound sound_;
     Services services_;
     std::unique_ptr<Game> game_;
     std::mt19937_64 pick_;
@@ -719,12 +717,14 @@ void Soak::insideSpin() {
     if (usable(w().doublebutton) && !shownFlag(w().pandouble)) {
         if (!chance(0.6))
             return;
-        click(w().doublebutton);
+        MachineFixture::click(w().doublebutton);
         inside_.push_back({Act::DoubleUp, false});
         if (!shownFlag(w().pandouble) || !chance(0.5))
             return;
         const Act act = choose<Act>({{Act::Red, 1}, {Act::Black, 1}, {Act::Collect, 1}});
-        click(act == Act::Red ? w().betred : act == Act::Black ? w().betblack : w().cancelbet);
+        MachineFixture::click(act == Act::Red     ? w().betred
+                              : act == Act::Black ? w().betblack
+                                                  : w().cancelbet);
         inside_.push_back({act, false});
         return;
     }
@@ -748,7 +748,7 @@ void Soak::insideSpin() {
                                             {w().payline[std::size_t(upTo(5))], 1},
                                             {w().COINSIN, 1}});
         if (shownFlag(target))
-            click(target);
+            MachineFixture::click(target);
         break;
     }
     default:
@@ -841,7 +841,7 @@ void Soak::perform(Act act) {
     FrmBrevOptions* o = game_->menus.frmbrevoptions();
     switch (act) {
     case Act::Coins:
-        click(w().COINSIN);
+        MachineFixture::click(w().COINSIN);
         books().putIn += 15;
         t_.keys = true;
         t_.creditBlank = false;
@@ -850,7 +850,7 @@ void Soak::perform(Act act) {
         const int i = upTo(5);
         if (!usable(w().payline[std::size_t(i)]))
             return;
-        click(w().payline[std::size_t(i)]);
+        MachineFixture::click(w().payline[std::size_t(i)]);
         t_.lines = linesOfButton(i);
         return;
     }
@@ -859,7 +859,7 @@ void Soak::perform(Act act) {
         if (!usable(w().play[std::size_t(i)]))
             return;
         busySpin_ = chance(0.3);
-        click(w().play[std::size_t(i)]);
+        MachineFixture::click(w().play[std::size_t(i)]);
         expectPaidSpin(betOfButton(i));
         expectInside();
         return;
@@ -891,7 +891,7 @@ void Soak::perform(Act act) {
     }
     case Act::DoubleUp:
         busyGamble_ = chance(0.2);
-        click(w().doublebutton);
+        MachineFixture::click(w().doublebutton);
         note(QStringLiteral("gamble entered"));
         expectEntry();
         expectInside();
@@ -901,9 +901,9 @@ void Soak::perform(Act act) {
     case Act::Suit: {
         busyGamble_ = chance(0.2);
         const int suit = upTo(4);
-        click(act == Act::Red     ? w().betred
-              : act == Act::Black ? w().betblack
-                                  : w().suitbet[std::size_t(suit)]);
+        MachineFixture::click(act == Act::Red     ? w().betred
+                              : act == Act::Black ? w().betblack
+                                                  : w().suitbet[std::size_t(suit)]);
         expectBet(act == Act::Red     ? cards::Bet::red()
                   : act == Act::Black ? cards::Bet::black()
                                       : cards::Bet::onSuit(suit));
@@ -911,11 +911,11 @@ void Soak::perform(Act act) {
         return;
     }
     case Act::Collect:
-        click(w().cancelbet);
+        MachineFixture::click(w().cancelbet);
         expectCollect();
         return;
     case Act::TakeWin:
-        click(w().takewin);
+        MachineFixture::click(w().takewin);
         note(QStringLiteral("series taken"));
         books().credited += books().series;
         t_.takenwin = books().series;
@@ -938,12 +938,12 @@ void Soak::perform(Act act) {
     case Act::CloseWindow:
         if (BrevPays* pays = game_->menus.brevpays()) {
             if (chance(0.5))
-                click(pays->btnunloadpays);
+                MachineFixture::click(pays->btnunloadpays);
             else
                 pays->close();
         } else if (AboutBrev* about = game_->menus.aboutbrev()) {
             if (chance(0.5))
-                click(about->cmdOK);
+                MachineFixture::click(about->cmdOK);
             else
                 about->close();
         }
@@ -954,7 +954,7 @@ void Soak::perform(Act act) {
         return;
     case Act::Select: {
         const int n = upTo(6);
-        click(o->machine[std::size_t(n)]);
+        MachineFixture::click(o->machine[std::size_t(n)]);
         if (n != current_)
             note(QStringLiteral("profile switched"));
         current_ = n;
@@ -983,7 +983,7 @@ void Soak::perform(Act act) {
         return;
     }
     case Act::Delete:
-        click(o->Btndeletedetails);
+        MachineFixture::click(o->Btndeletedetails);
         note(QStringLiteral("details deleted"));
         player().books = Ledger{};
         t_.creditBlank = true;
@@ -991,23 +991,23 @@ void Soak::perform(Act act) {
         return;
     case Act::Speed: {
         const int k = upTo(5) - 1;
-        click(o->setspeed[std::size_t(k)]);
+        MachineFixture::click(o->setspeed[std::size_t(k)]);
         player().reelspeed = FrmBrevOptions::speedOfOption(k);
         return;
     }
     case Act::Counter: {
         const int i = upTo(2);
-        click(o->wincounter[std::size_t(i)]);
+        MachineFixture::click(o->wincounter[std::size_t(i)]);
         player().winroll = i == 1 ? 1 : 0;
         return;
     }
     case Act::ScreenSize:
-        click(chance(0.5) ? o->SSOption1 : o->SSOption2);
+        MachineFixture::click(chance(0.5) ? o->SSOption1 : o->SSOption2);
         return;
     case Act::OptionsOk:
     case Act::OptionsCloseBox:
         if (act == Act::OptionsOk)
-            click(o->btnokplayer);
+            MachineFixture::click(o->btnokplayer);
         else
             o->close();
         deliverPosted();

@@ -8,10 +8,6 @@ using namespace brev::testing;
 
 namespace {
 
-bool quiet(const rules::Tally& t, const rules::Pays& p) {
-    return p.spinwin == 0 && t.wildcount == 0 && t.scattercount == 0;
-}
-
 bool smallWin(const rules::Tally& t, const rules::Pays& p) {
     return p.spinwin > 0 && p.spinwin <= 20 && t.wildcount == 0;
 }
@@ -232,11 +228,11 @@ void TestStartup::creditNeverLeavesItsRange() {
 }
 
 void TestStartup::zeroCreditInsideASpinWaitsForItsEnd() {
-    auto yield = std::make_unique<HookYield>();
-    MachineFixture f([&](Services& s) { s.yield = yield.get(); });
+    HookYield yield;
+    MachineFixture f([&yield](Services& s) { s.yield = &yield; });
     f.start(1000);
     std::int32_t bankAtYield = -1;
-    yield->hook = [&] {
+    yield.hook = [&] {
         if (bankAtYield >= 0)
             return;
         f.w().mnuzerocredit->trigger();
@@ -253,11 +249,11 @@ void TestStartup::zeroCreditInsideASpinWaitsForItsEnd() {
 }
 
 void TestStartup::exitInsideASpinEndsOnceTheSpinIsOver() {
-    auto yield = std::make_unique<HookYield>();
-    MachineFixture f([&](Services& s) { s.yield = yield.get(); });
+    HookYield yield;
+    MachineFixture f([&yield](Services& s) { s.yield = &yield; });
     f.start(1000);
     int endedAtYield = -1;
-    yield->hook = [&] {
+    yield.hook = [&] {
         if (endedAtYield >= 0)
             return;
         f.w().mnuexit->trigger();

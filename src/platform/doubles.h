@@ -44,9 +44,7 @@ class ScriptedRandom : public RandomDraw {
 class RecordingSound : public Sound {
   public:
     void play(const QString& name, const QByteArray&) override { played << name; }
-    void playLooping(const QString& name, const QByteArray&) override {
-        played << name + " loop";
-    }
+    void playLooping(const QString& name, const QByteArray&) override { played << name + " loop"; }
     void silence() override { played << "silence"; }
     QStringList played;
 };
@@ -129,6 +127,25 @@ class RecordingTerminator : public Terminator {
     int ended = 0;
 };
 
+// Doubles that keep nothing, for long runs (benchmarks, the soak) that make
+// far too many pauses and sounds to record.
+class QuietPause : public Pause {
+  public:
+    void sleep(int) override {}
+};
+
+class IdleYield : public Yield {
+  public:
+    void processEvents() override {}
+};
+
+class QuietSound : public Sound {
+  public:
+    void play(const QString&, const QByteArray&) override {}
+    void playLooping(const QString&, const QByteArray&) override {}
+    void silence() override {}
+};
+
 // One of each double, wired into a Services set.
 struct Doubles {
     RecordingPause pause;
@@ -142,8 +159,8 @@ struct Doubles {
     FixedDpi dpi;
     RecordingTerminator terminator;
     Services services() {
-        return {&pause,    &yield,   &random, &sound, &settings, &messages,
-                &display, &link,    &dpi,    &terminator};
+        return {&pause,    &yield,   &random, &sound, &settings,
+                &messages, &display, &link,   &dpi,   &terminator};
     }
 };
 

@@ -1,4 +1,0 @@
-#pragma once
-// The hook doubles now live with the machine fixture.
-
-#include "machine_fixture.h"

@@ -346,7 +346,7 @@ std::array<int, 5> losingStops(unsigned seed) {
             stops[std::size_t(r - 1)] = draw.uniform(rules::kStops);
             rules::tallyReel(t, r, stops[std::size_t(r - 1)]);
         }
-        if (rules::evaluate(t, 1, 20).spinwin == 0 && t.wildcount < 3)
+        if (rules::evaluate(t, 1, 20).spinwin == 0 && t.wildcount == 0 && t.scattercount == 0)
             return stops;
     }
 }

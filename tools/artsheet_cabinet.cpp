@@ -9,7 +9,6 @@
 #include "display/paylinedrawing.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextStream>
@@ -138,14 +137,6 @@ int main(int argc, char** argv) {
     QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral(".")))
         return 1;
-    QElapsedTimer clock;
-    clock.start();
-    art::background();
-    art::linepics();
-    for (int f = int(art::Face::Play1); f <= int(art::Face::Bet20); ++f)
-        art::face(art::Face(f));
-    QTextStream(stdout) << "first paint pictures: " << clock.nsecsElapsed() / 1e6 << " ms\n";
-
     auto save = [&](const QPixmap& pixmap, const QString& name) {
         pixmap.save(out.filePath(name + QStringLiteral(".png")));
     };

@@ -6,6 +6,7 @@
 #include "cabinet/art_ahead.h"
 #include "cabinet/art_cabinet_paint.h"
 #include "cabinet/art_cabinet_scene.h"
+#include "cabinet/art_reelpaint.h"
 #include "cabinet/controls.h"
 #include "display/paylinedrawing.h"
 
@@ -17,6 +18,7 @@
 namespace brev::art {
 
 using namespace brev::cabart;
+using reel::kPurple;
 
 namespace {
 
@@ -25,8 +27,6 @@ QRect reelWindow(int reel) {
     static constexpr std::array<int, 5> lefts = {800, 2440, 4090, 5750, 7390};
     return twipsRect(lefts[std::size_t(reel - 1)], 790, 1500, 4500);
 }
-
-const QColor kPurple(0x6A, 0x1B, 0x9A);
 
 // Purple lettering in a white outline, as the window's headings are
 // painted: it reads on the sky and on the landscape.
@@ -187,15 +187,11 @@ void paintFaceGround(QPainter& p, const QRectF& rect, qreal radius, FaceLook::Gr
     }
     // round the corners off: clearing the small corner pieces is far cheaper
     // than clipping the whole face to a rounded shape
-    QPainterPath corners;
-    corners.setFillRule(Qt::OddEvenFill);
-    corners.addRect(rect);
-    corners.addRoundedRect(rect, radius, radius);
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawPath(corners);
+    p.drawPath(roundedCorners(rect, radius));
     p.restore();
 }
 
@@ -228,49 +224,44 @@ QImage paintFace(QSize size, const QStringList& lines, FaceLook::Ground ground, 
     return image;
 }
 
-QImage makeFace(Face f) {
-    const QSize machine(91, 41);
-    switch (f) {
-    case Face::Play1:
-        return paintFace(machine, {QStringLiteral("PLAY 1")}, FaceLook::Grass, 20);
-    case Face::Play5:
-        return paintFace(machine, {QStringLiteral("PLAY 5")}, FaceLook::Grass, 20);
-    case Face::Play10:
-        return paintFace(machine, {QStringLiteral("PLAY 10")}, FaceLook::Grass, 20);
-    case Face::Play15:
-        return paintFace(machine, {QStringLiteral("PLAY 15")}, FaceLook::Grass, 20);
-    case Face::Play20:
-        return paintFace(machine, {QStringLiteral("PLAY 20")}, FaceLook::Grass, 20);
-    case Face::Coins:
-        return paintFace(machine, {QStringLiteral("COINS")}, FaceLook::Grass, 20);
-    case Face::Bet1:
-        return paintFace(machine, {QStringLiteral("BET 1")}, FaceLook::Grass, 20);
-    case Face::Bet2:
-        return paintFace(machine, {QStringLiteral("BET 2")}, FaceLook::Grass, 20);
-    case Face::Bet3:
-        return paintFace(machine, {QStringLiteral("BET 3")}, FaceLook::Grass, 20);
-    case Face::Bet5:
-        return paintFace(machine, {QStringLiteral("BET 5")}, FaceLook::Grass, 20);
-    case Face::Bet10:
-        return paintFace(machine, {QStringLiteral("BET 10")}, FaceLook::Grass, 20);
-    case Face::Bet20:
-        return paintFace(machine, {QStringLiteral("BET 20")}, FaceLook::Grass, 20);
-    case Face::DoubleUp:
-        return paintFace(QSize(89, 81), {QStringLiteral("DOUBLE"), QStringLiteral("UP")},
-                         FaceLook::Gold, 22);
-    case Face::TakeWin:
-        return paintFace(QSize(180, 38), {QStringLiteral("TAKE WIN")}, FaceLook::Gold, 22);
-    case Face::Red:
-        return paintFace(QSize(64, 26), {QStringLiteral("RED")}, FaceLook::Red, 15);
-    case Face::Black:
-        return paintFace(QSize(64, 26), {QStringLiteral("BLACK")}, FaceLook::Black, 15);
-    case Face::Collect:
-        return paintFace(QSize(100, 26), {QStringLiteral("TAKE WIN")}, FaceLook::Grass, 15);
-    }
-    return QImage();
-}
-
 constexpr int kFaces = int(Face::Collect) + 1;
+
+// How each face is painted, in the order of Face: its size, its one or two
+// lines of lettering, its ground and the lettering's pixel size.
+struct FaceSpec {
+    int width, height;
+    const char* first;
+    const char* second; // null for a face of one line
+    FaceLook::Ground ground;
+    qreal pixelSize;
+};
+constexpr std::array<FaceSpec, kFaces> kFaceSpecs{{
+    {91, 41, "PLAY 1", nullptr, FaceLook::Grass, 20},
+    {91, 41, "PLAY 5", nullptr, FaceLook::Grass, 20},
+    {91, 41, "PLAY 10", nullptr, FaceLook::Grass, 20},
+    {91, 41, "PLAY 15", nullptr, FaceLook::Grass, 20},
+    {91, 41, "PLAY 20", nullptr, FaceLook::Grass, 20},
+    {91, 41, "COINS", nullptr, FaceLook::Grass, 20},
+    {91, 41, "BET 1", nullptr, FaceLook::Grass, 20},
+    {91, 41, "BET 2", nullptr, FaceLook::Grass, 20},
+    {91, 41, "BET 3", nullptr, FaceLook::Grass, 20},
+    {91, 41, "BET 5", nullptr, FaceLook::Grass, 20},
+    {91, 41, "BET 10", nullptr, FaceLook::Grass, 20},
+    {91, 41, "BET 20", nullptr, FaceLook::Grass, 20},
+    {89, 81, "DOUBLE", "UP", FaceLook::Gold, 22},
+    {180, 38, "TAKE WIN", nullptr, FaceLook::Gold, 22},
+    {64, 26, "RED", nullptr, FaceLook::Red, 15},
+    {64, 26, "BLACK", nullptr, FaceLook::Black, 15},
+    {100, 26, "TAKE WIN", nullptr, FaceLook::Grass, 15},
+}};
+
+QImage makeFace(Face f) {
+    const FaceSpec& spec = kFaceSpecs[std::size_t(f)];
+    QStringList lines{QString::fromLatin1(spec.first)};
+    if (spec.second)
+        lines.append(QString::fromLatin1(spec.second));
+    return paintFace(QSize(spec.width, spec.height), lines, spec.ground, spec.pixelSize);
+}
 
 // A line badge: a bevelled square with the line's number.
 QImage paintBadge(int line, bool lit) {

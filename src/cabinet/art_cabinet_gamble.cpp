@@ -285,12 +285,8 @@ QImage paintJoker() {
     p.drawEllipse(centre + QPointF(0, -4), 38, 38);
     p.setBrush(QColor(0xFF, 0xFB, 0xE0));
     p.drawEllipse(centre + QPointF(0, -4), 30, 30);
-    QPainterPath corners;
-    corners.setFillRule(Qt::OddEvenFill);
-    corners.addRect(field);
-    corners.addRoundedRect(field, 4, 4);
     p.setBrush(QColor(0xFC, 0xFC, 0xFA));
-    p.drawPath(corners);
+    p.drawPath(roundedCorners(field, 4));
     p.restore();
     p.setPen(hairline(QColor(0x30, 0x30, 0x30)));
     p.setBrush(Qt::NoBrush);

@@ -11,8 +11,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace brev::cabart {
@@ -302,26 +304,29 @@ QImage raisedEdges(QSize size, qreal radius, qreal depth, const QColor& outline)
 
 } // namespace
 
+QPainterPath roundedCorners(const QRectF& rect, qreal radius) {
+    QPainterPath corners;
+    corners.setFillRule(Qt::OddEvenFill);
+    corners.addRect(rect);
+    corners.addRoundedRect(rect, radius, radius);
+    return corners;
+}
+
 void drawRaisedEdges(QPainter& p, const QRectF& rect, qreal radius, qreal depth,
                      const QColor& outline) {
     // Many faces and badges share one size: their edges are made once into
     // an overlay and kept.
     const QSize size = rect.size().toSize();
     static std::mutex cacheLock; // pictures are painted on several threads at once
-    static QHash<QString, QImage> overlays;
-    const QString key = QStringLiteral("%1 %2 %3 %4 %5")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(radius)
-                            .arg(depth)
-                            .arg(outline.rgba());
+    static std::map<std::tuple<int, int, qreal, qreal, QRgb>, QImage> overlays;
+    const auto key = std::make_tuple(size.width(), size.height(), radius, depth, outline.rgba());
     QImage overlay;
     {
         const std::lock_guard<std::mutex> hold(cacheLock);
         auto found = overlays.find(key);
         if (found == overlays.end())
-            found = overlays.insert(key, raisedEdges(size, radius, depth, outline));
-        overlay = *found;
+            found = overlays.emplace(key, raisedEdges(size, radius, depth, outline)).first;
+        overlay = found->second;
     }
     p.drawImage(QRectF(rect.topLeft(), QSizeF(size)), overlay);
 }

@@ -46,6 +46,10 @@ void drawLettering(QPainter& p, const QPainterPath& glyphs, const Lettering& sty
 void drawRaisedEdges(QPainter& p, const QRectF& rect, qreal radius, qreal depth,
                      const QColor& outline);
 
+// The four corner pieces that lie in `rect` but outside the same rectangle
+// rounded by `radius`.
+QPainterPath roundedCorners(const QRectF& rect, qreal radius);
+
 // Grass written straight into `region` of an opaque 32-bit `image`: short
 // upright blades shading from `light` at the top to `dark` at the bottom,
 // the same for the same seed; with slanting mowing stripes `stripeWidth`

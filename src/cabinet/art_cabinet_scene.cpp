@@ -165,7 +165,6 @@ void paintPoint(QPainter& p, const QRectF& area, const SceneLayout& s) {
 }
 
 void paintShore(QPainter& p, const QRectF& area, const SceneLayout& s) {
-    // foam where the sea meets the rocks
     // foam where the sea meets the rocks: two white hairlines a dash
     QPainterPath foam;
     for (qreal x = area.left() + 4; x < area.right(); x += 19)

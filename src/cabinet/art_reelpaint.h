@@ -21,6 +21,12 @@ inline constexpr int kScatterFrames = 32; // frames of the golfer's swing
 inline constexpr int kWildFrames = 4;     // colourings of the wild
 inline constexpr int kAwardFrames = 8;    // steps of the award show
 
+inline const QColor kInk(0x1b, 0x1f, 0x27);    // the dark outline of every shape
+inline const QColor kPurple(0x6a, 0x1b, 0x9a); // the headings' purple
+
+// Switches on smooth edges, smooth scaling and smooth text on p.
+void smooth(QPainter& p);
+
 // The very light cell behind every symbol and animation frame.
 void paintCell(QPainter& p, const QRectF& r);
 // An opaque 100 x 100 cell with layer (of the same size) drawn over it.

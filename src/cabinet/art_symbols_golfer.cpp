@@ -12,7 +12,6 @@ namespace brev::art::reel {
 
 namespace {
 
-const QColor kInk(0x1b, 0x1f, 0x27);
 const QRectF kPicture(15, 15, 70, 70); // the picture inside the frame
 
 // One pose: the angle of the hands round the shoulders and the angle of the

@@ -17,8 +17,6 @@ namespace brev::art::reel {
 
 namespace {
 
-const QColor kInk(0x1b, 0x1f, 0x27); // the dark outline of every shape
-
 // Blurs 8-bit values in place with a box of half-width r, along rows or
 // columns; values outside count as 0.
 void boxBlur(std::vector<int>& v, int w, int h, int r, bool rows) {
@@ -42,17 +40,11 @@ void boxBlur(std::vector<int>& v, int w, int h, int r, bool rows) {
     }
 }
 
-// A painter on img with smooth edges everywhere.
-void smooth(QPainter& p) {
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-// The vector symbols, each parsed once. Pictures are painted on several
-// threads, so a renderer is made under a lock, and belongs to the
+// Paints vector symbol 4, 5, 7, 8, 9 or 10 over the design space. Each is
+// parsed once. Pictures are painted on several threads and a renderer is not
+// safe to share, so it is made and used under one lock; it belongs to the
 // application's thread whichever thread parsed it.
-QSvgRenderer& svgOf(int symbol) {
+void renderSvg(int symbol, QPainter& p) {
     static std::mutex lock;
     static std::array<std::unique_ptr<QSvgRenderer>, 11> renderers;
     const std::lock_guard guard(lock);
@@ -85,7 +77,7 @@ QSvgRenderer& svgOf(int symbol) {
         if (const QCoreApplication* app = QCoreApplication::instance())
             r->moveToThread(app->thread());
     }
-    return *r;
+    r->render(&p, QRectF(0, 0, 100, 100));
 }
 
 struct LetterStyle {
@@ -200,6 +192,12 @@ void paintRibbon(QPainter& p, const QRectF& r, const QColor& light, const QColor
 }
 
 } // namespace
+
+void smooth(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::TextAntialiasing);
+}
 
 void paintCell(QPainter& p, const QRectF& r) {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -466,8 +464,7 @@ QImage symbolLayer(int symbol, int size) {
     case 8:
     case 9:
     case 10:
-        return shadowedLayer(
-            size, [symbol](QPainter& p) { svgOf(symbol).render(&p, QRectF(0, 0, 100, 100)); });
+        return shadowedLayer(size, [symbol](QPainter& p) { renderSvg(symbol, p); });
     default:
         return QImage();
     }

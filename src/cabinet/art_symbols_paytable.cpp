@@ -18,9 +18,7 @@ using namespace reel;
 
 constexpr int kWidth = 500;
 constexpr int kHeight = 378;
-const QColor kInk(0x1b, 0x1f, 0x27);
 const QColor kNavy(0x1a, 0x23, 0x7e);
-const QColor kPurple(0x6a, 0x1b, 0x9a);
 
 // Where each paying symbol's box stands: row 0..2, column 0..3.
 struct BoxPlace {
@@ -161,9 +159,7 @@ QPixmap payTable() {
     static const auto* const table = [] {
         QImage img(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        smooth(p);
         paintBackground(p);
         paintHeading(p);
         for (const BoxPlace& b : kBoxes)

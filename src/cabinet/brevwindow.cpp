@@ -283,6 +283,14 @@ void BrevWindow::hideCellBoxes() {
         flasher[std::size_t(i)]->hide();
 }
 
+void BrevWindow::setMachineButtonsEnabled(bool on) {
+    for (int i = 1; i <= 6; ++i)
+        play[std::size_t(i)]->setEnabled(on);
+    for (int i = 1; i <= 5; ++i)
+        payline[std::size_t(i)]->setEnabled(on);
+    COINSIN->setEnabled(on);
+}
+
 bool BrevWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !keyPreview || !onKeyPress)
         return QMainWindow::eventFilter(watched, event);

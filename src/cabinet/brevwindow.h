@@ -114,6 +114,8 @@ class BrevWindow : public QMainWindow {
 
     // Hides every cell box 1..15.
     void hideCellBoxes();
+    // Enables or disables the machine's line, bet and coin buttons.
+    void setMachineButtonsEnabled(bool on);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -164,11 +164,8 @@ void Cabinet::play_Click(int index) {
     }
 
     m.beginSpin();
-    w.COINSIN->setEnabled(false);
-    for (int i = 1; i <= 6; ++i)
-        w.play[std::size_t(i)]->setEnabled(false);
+    w.setMachineButtonsEnabled(false);
     for (int i = 1; i <= 5; ++i) {
-        w.payline[std::size_t(i)]->setEnabled(false);
         g.tally.scattercell[std::size_t(i)] = 0;
         g.tally.wildcell[std::size_t(i)] = 0;
         g.tally.wildcell2[std::size_t(i)] = 0;
@@ -195,13 +192,8 @@ void Cabinet::play_Click(int index) {
         return;
     // A gamble entered at the yield keeps the machine's buttons locked until
     // it is collected or lost.
-    if (w.pandouble->isHidden()) {
-        for (int i = 1; i <= 6; ++i)
-            w.play[std::size_t(i)]->setEnabled(true);
-        for (int i = 1; i <= 5; ++i)
-            w.payline[std::size_t(i)]->setEnabled(true);
-        w.COINSIN->setEnabled(true);
-    }
+    if (w.pandouble->isHidden())
+        w.setMachineButtonsEnabled(true);
     m.endSpin();
 }
 

@@ -46,15 +46,11 @@ void Gamble::doublebutton_Click() {
     w.Timer4->setEnabled(false);
     w.Timerwincounter->setEnabled(false);
     w.doublebutton->setEnabled(false);
-    w.COINSIN->setEnabled(false);
     setBetButtons(true);
     w.pandouble->show();
     w.gamblewin->hide();
     w.gamblelose->hide();
-    for (int i = 1; i <= 5; ++i)
-        w.payline[std::size_t(i)]->setEnabled(false);
-    for (int i = 1; i <= 6; ++i)
-        w.play[std::size_t(i)]->setEnabled(false);
+    w.setMachineButtonsEnabled(false);
 
     // A series win just taken is staked in place of the last spin's win.
     g.atrisk = g.spinwin;
@@ -206,11 +202,7 @@ void Gamble::setBetButtons(bool on) {
 // The machine's line, bet and coin buttons and the space bar work again.
 void Gamble::giveMachineBack() {
     auto& w = m.w;
-    for (int i = 1; i <= 5; ++i)
-        w.payline[std::size_t(i)]->setEnabled(true);
-    for (int i = 1; i <= 6; ++i)
-        w.play[std::size_t(i)]->setEnabled(true);
-    w.COINSIN->setEnabled(true);
+    w.setMachineButtonsEnabled(true);
     w.repaint();
     w.keyPreview = true;
 }

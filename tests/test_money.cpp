@@ -48,6 +48,16 @@ class TestMoney : public QObject {
         QTest::newRow("English locale keeps no group separator")
             << "en_US" << qint64(12345678) << "12345678"
             << "$ 123456.78";
+        QTest::newRow("comma locale, negative") << "de_DE" << qint64(-400) << "-400"
+                                                << "$ -4";
+        QTest::newRow("Arabic decimal mark, ASCII digits")
+            << "ar_EG" << qint64(250) << "250" << QStringLiteral("$ 2\u066B5");
+        QTest::newRow("Arabic locale, ASCII minus")
+            << "ar_EG" << qint64(-1) << "-1" << QStringLiteral("$ -0\u066B01");
+        QTest::newRow("Swedish comma") << "sv_SE" << qint64(2550) << "2550"
+                                       << "$ 25,5";
+        QTest::newRow("Swedish locale, ASCII minus") << "sv_SE" << qint64(-400) << "-400"
+                                                     << "$ -4";
     }
 
     void forms() {

@@ -10,12 +10,13 @@ QString creditsForm(std::int64_t amount) {
 }
 
 QString dollarsForm(std::int64_t amount) {
-    // The user's decimal mark, never a group separator, and the shortest
-    // text that reads back as the same double (2.5, 25, 0.01).
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    // The shortest text that reads back as the same double (2.5, 25, 0.01),
+    // in ASCII digits and minus like the credits form beside it; only the
+    // decimal mark is the user's.
     const double dollars = static_cast<double>(amount) / 100.0;
-    return QStringLiteral("$ ") + locale.toString(dollars, 'f', QLocale::FloatingPointShortest);
+    QString text = QString::number(dollars, 'f', QLocale::FloatingPointShortest);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return QStringLiteral("$ ") + text;
 }
 
 bool addChecked(std::int32_t& value, std::int64_t delta) {

@@ -90,6 +90,47 @@ class TestMoney : public QObject {
         QTest::newRow("whole range downwards") << top << qint64(bottom) - top << true << bottom;
     }
 
+    // A booking of several changes: all made, or none when one would leave
+    // the range; an amount listed twice is checked at each step.
+    void bookAll_data() {
+        QTest::addColumn<qint32>("a");
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("second");
+        QTest::addColumn<bool>("twice"); // the second change is to a again
+        QTest::addColumn<bool>("done");
+
+        constexpr qint32 top = std::numeric_limits<std::int32_t>::max();
+        QTest::newRow("both fit") << 100 << qint64(-20) << qint64(30) << false << true;
+        QTest::newRow("the second does not fit")
+            << 100 << qint64(-20) << qint64(top) << false << false;
+        QTest::newRow("the first does not fit") << top << qint64(1) << qint64(-5) << false << false;
+        QTest::newRow("the same amount, each step fits")
+            << top - 5 << qint64(-20) << qint64(25) << true << true;
+        QTest::newRow("the same amount, the second step passes the top")
+            << top - 5 << qint64(-20) << qint64(26) << true << false;
+        QTest::newRow("the same amount, the first step passes the top")
+            << top - 5 << qint64(10) << qint64(-10) << true << false;
+    }
+
+    void bookAll() {
+        QFETCH(qint32, a);
+        QFETCH(qint64, first);
+        QFETCH(qint64, second);
+        QFETCH(bool, twice);
+        QFETCH(bool, done);
+        std::int32_t x = a;
+        std::int32_t y = 7;
+        std::int32_t& secondValue = twice ? x : y;
+        QCOMPARE(brev::fitsAll({{x, first}, {secondValue, second}}), done);
+        QCOMPARE(brev::bookAll({{x, first}, {secondValue, second}}), done);
+        if (twice) {
+            QCOMPARE(qint64(x), done ? a + first + second : a);
+        } else {
+            QCOMPARE(qint64(x), done ? a + first : a);
+            QCOMPARE(qint64(y), done ? 7 + second : 7);
+        }
+    }
+
     void addChecked() {
         QFETCH(qint32, start);
         QFETCH(qint64, delta);

@@ -5,6 +5,20 @@
 
 namespace brev {
 
+namespace {
+
+// Whether value + delta stays in the 32-bit range; compared against the room
+// left so that even a huge delta cannot overflow.
+bool fits(std::int64_t value, std::int64_t delta) {
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    if (delta > 0)
+        return delta <= highest - value;
+    return delta >= lowest - value;
+}
+
+} // namespace
+
 QString creditsForm(std::int64_t amount) {
     return QString::number(amount);
 }
@@ -19,16 +33,28 @@ QString dollarsForm(std::int64_t amount) {
     return QStringLiteral("$ ") + text;
 }
 
-bool addChecked(std::int32_t& value, std::int64_t delta) {
-    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
-    // Compare against the room left so that even a huge delta cannot overflow.
-    if (delta > 0 && delta > highest - value)
-        return false;
-    if (delta < 0 && delta < lowest - value)
-        return false;
-    value = static_cast<std::int32_t>(value + delta);
+bool fitsAll(std::initializer_list<Change> changes) {
+    for (auto change = changes.begin(); change != changes.end(); ++change) {
+        std::int64_t value = change->value;
+        for (auto earlier = changes.begin(); earlier != change; ++earlier)
+            if (&earlier->value == &change->value)
+                value += earlier->delta;
+        if (!fits(value, change->delta))
+            return false;
+    }
     return true;
+}
+
+bool bookAll(std::initializer_list<Change> changes) {
+    if (!fitsAll(changes))
+        return false;
+    for (const Change& change : changes)
+        change.value = static_cast<std::int32_t>(change.value + change.delta);
+    return true;
+}
+
+bool addChecked(std::int32_t& value, std::int64_t delta) {
+    return bookAll({{value, delta}});
 }
 
 } // namespace brev

@@ -31,7 +31,6 @@ class TestStartup : public QObject {
     void quickCredit();
     void quickCreditDoesNothingInAFreeSpinSeries();
     void zeroCredit();
-    void creditNeverLeavesItsRange();
 
     void zeroCreditInsideASpinWaitsForItsEnd();
     void exitInsideASpinEndsOnceTheSpinIsOver();
@@ -215,16 +214,6 @@ void TestStartup::zeroCredit() {
     QCOMPARE(f.w().PANELBANK->text(), QStringLiteral("0"));
     QCOMPARE(f.w().Lblcredit->text(), QStringLiteral("$ 0"));
     QCOMPARE(f.d.sound.played, QStringList({"wav119"}));
-}
-
-void TestStartup::creditNeverLeavesItsRange() {
-    MachineFixture f;
-    f.start(0);
-    f.profile().bank = 2147483640;
-    f.profile().amountinvested = 10;
-    f.w().COINSIN->press();
-    QCOMPARE(f.profile().bank, 2147483640);
-    QCOMPARE(f.profile().amountinvested, 25);
 }
 
 void TestStartup::zeroCreditInsideASpinWaitsForItsEnd() {

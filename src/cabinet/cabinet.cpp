@@ -94,9 +94,10 @@ void Cabinet::Form_QueryUnload() {
 // --- Credit meter ------------------------------------------------------------
 
 void Cabinet::COINSIN_Click() {
+    // A coin that the credit or the invested sum cannot take is not taken.
+    if (!bookAll({{m.profile.bank, 15}, {m.profile.amountinvested, 15}}))
+        return;
     m.w.pannomoney->hide();
-    addChecked(m.profile.bank, 15);
-    addChecked(m.profile.amountinvested, 15);
     m.showCredit();
     m.w.repaint();
     m.w.keyPreview = true;
@@ -114,17 +115,18 @@ void Cabinet::mnuquickcredit_Click() {
                            MessageBox::Icon::Information);
         return;
     }
-    addChecked(m.profile.bank, 5000);
+    if (!bookAll({{m.profile.bank, 5000}, {m.profile.amountinvested, 5000}}))
+        return;
     m.w.pannomoney->hide();
-    addChecked(m.profile.amountinvested, 5000);
     m.showCredit();
     m.w.keyPreview = true;
 }
 
 void Cabinet::mnuzerocredit_Click() {
     m.play(119);
-    addChecked(m.profile.amountinvested, -std::int64_t(m.profile.bank));
-    m.profile.bank = 0;
+    const std::int64_t bank = m.profile.bank;
+    if (!bookAll({{m.profile.amountinvested, -bank}, {m.profile.bank, -bank}}))
+        return;
     m.showCredit();
 }
 

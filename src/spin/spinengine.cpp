@@ -91,21 +91,20 @@ void SpinEngine::SettleSpin() {
     g.winline.fill(0);
     g.linematch.fill(0);
 
-    // Scatter pay, line pays, wild doubling.
+    // Scatter pay, line pays, wild doubling, and the booking. A spin whose
+    // money cannot be booked whole pays nothing and costs nothing.
     const rules::Pays pays = rules::evaluate(g.tally, g.linebet, g.linesplayed);
     g.spinwin = pays.spinwin;
-    g.winline = pays.winline;
-    g.linematch = pays.linematch;
+    booked_ = book();
+    if (booked_) {
+        g.winline = pays.winline;
+        g.linematch = pays.linematch;
+    } else {
+        g.spinwin = 0;
+    }
     if (g.spinwin > 0)
         g.wincountstep = 1;
-
-    // Booking.
-    const std::int16_t bet = m.totalBet();
-    addChecked(p.total, g.spinwin);
-    addChecked(p.wager, bet);
-    addChecked(p.games, 1);
-    addChecked(p.bank, -bet);
-    m.w.LABLAST->setCaption(creditsForm(bet));
+    m.w.LABLAST->setCaption(creditsForm(m.totalBet()));
 
     if (governor()) {
         voided_ = true;
@@ -113,6 +112,19 @@ void SpinEngine::SettleSpin() {
     }
     animateReels();
     settlementEnd();
+}
+
+// Books the spin's bet and win. The win reaches the credit, or the series
+// win, only at the end of the settlement; it is booked only when it will fit
+// there too, so that the spin's money moves whole or not at all.
+bool SpinEngine::book() {
+    auto& g = m.g;
+    auto& p = m.profile;
+    const std::int16_t bet = m.totalBet();
+    const bool toSeries = g.freespinsplayed < std::int16_t(g.freespins + award(g.tally.wildcount));
+    const bool winFits = toSeries ? fitsAll({{g.freespinwin, g.spinwin}})
+                                  : fitsAll({{p.bank, -bet}, {p.bank, g.spinwin}});
+    return winFits && bookAll({{p.total, g.spinwin}, {p.wager, bet}, {p.games, 1}, {p.bank, -bet}});
 }
 
 bool SpinEngine::governor() {
@@ -126,10 +138,11 @@ bool SpinEngine::governor() {
     const std::int16_t bet = m.totalBet();
     if (10LL * g.spinwin <= 19LL * bet)
         return false;
-    addChecked(p.wager, -bet);
-    addChecked(p.total, -std::int64_t(g.spinwin));
-    addChecked(p.bank, bet);
-    addChecked(p.games, -1);
+    // The void takes back exactly what the booking made.
+    if (!booked_ ||
+        !bookAll(
+            {{p.wager, -bet}, {p.total, -std::int64_t(g.spinwin)}, {p.bank, bet}, {p.games, -1}}))
+        return false;
     g.spinwin = 0;
     g.tally.scattercount = 0;
     return true;
@@ -263,8 +276,8 @@ void SpinEngine::settlementEnd() {
     auto& w = m.w;
     auto& p = m.profile;
 
-    if (g.tally.wildcount >= 3) {
-        g.freespins = std::int16_t(g.freespins + 16);
+    if (const int spins = award(g.tally.wildcount)) {
+        g.freespins = std::int16_t(g.freespins + spins);
         w.Timerfreespins->setEnabled(true);
         w.thiswin->show();
         w.lblcurrentwin->show();
@@ -306,7 +319,7 @@ void SpinEngine::settlementEnd() {
         w.spinsleft->show();
         w.spinsleft->setCaption(QStringLiteral("     Freespins Remaining  ") +
                                 creditsForm(g.freespins - g.freespinsplayed));
-        addChecked(g.freespinwin, g.spinwin);
+        bookAll({{g.freespinwin, g.spinwin}});
         if (g.freespinsplayed == g.freespins) {
             m.play(110);
             w.spinsleft->setCaption(QStringLiteral("Freespins Completed          "));
@@ -315,14 +328,14 @@ void SpinEngine::settlementEnd() {
             return;
         }
         w.Timerwincounter->setEnabled(true);
+        // The bet back, if the spin's booking took it.
         const std::int16_t bet = m.totalBet();
-        addChecked(p.wager, -bet);
-        addChecked(p.games, -1);
-        addChecked(p.bank, bet);
+        if (booked_)
+            bookAll({{p.wager, -bet}, {p.games, -1}, {p.bank, bet}});
         return;
     }
 
-    addChecked(p.bank, g.spinwin);
+    bookAll({{p.bank, g.spinwin}});
     if (g.spinwin < 1)
         w.LABWIN->setCaption(QStringLiteral("No Win"));
     else

@@ -28,9 +28,12 @@ class SpinEngine {
     static int reelStep(int reelspeed);
     // The win sound (its resource number) of a spin outside a series.
     static int winSound(std::int32_t win);
+    // The free spins a spin awards: sixteen for three wilds in view.
+    static int award(int wildcount) { return wildcount >= 3 ? 16 : 0; }
 
   private:
     void drawReel(int reel);
+    bool book();
     bool governor();
     void animateReels();
     void settlementEnd();
@@ -39,6 +42,8 @@ class SpinEngine {
 
     Machine& m;
     bool voided_ = false;
+    // The settlement under way booked its bet and win.
+    bool booked_ = false;
 };
 
 } // namespace brev

@@ -189,6 +189,10 @@ void WinDisplay::Timerrespin_Timer() {
 void WinDisplay::takewin_Click() {
     auto& g = m.g;
     auto& w = m.w;
+    // A series win that the credit cannot take stays where it is, and so
+    // does the button.
+    if (!bookAll({{m.profile.bank, g.freespinwin}}))
+        return;
     m.play(119);
     g.keycount = 0;
     g.freespinsplayed = 0;
@@ -196,7 +200,6 @@ void WinDisplay::takewin_Click() {
     g.wincounted = 0;
     g.wincountstep = 0;
     Machine::showAmount(w.LABWIN, w.lblwin, g.freespinwin);
-    addChecked(m.profile.bank, g.freespinwin);
     m.showCredit();
     g.takenwin = g.freespinwin;
     g.freespinwin = 0;

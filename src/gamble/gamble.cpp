@@ -36,6 +36,11 @@ Gamble::Gamble(Machine& m) : m(m) {
 void Gamble::doublebutton_Click() {
     auto& g = m.g;
     auto& w = m.w;
+    // The stake, a series win just taken in place of the last spin's win,
+    // leaves the credit; a stake the credit cannot give opens no gamble.
+    const std::int32_t stake = g.takenwin > 0 ? g.takenwin : g.spinwin;
+    if (!bookAll({{m.profile.bank, -std::int64_t(stake)}}))
+        return;
     m.play(119);
     w.piccardholder->setPicture(w.imagelistcards.picture(cards::kJokerPicture));
     for (int i = 1; i <= 4; ++i)
@@ -52,18 +57,14 @@ void Gamble::doublebutton_Click() {
     w.gamblelose->hide();
     w.setMachineButtonsEnabled(false);
 
-    // A series win just taken is staked in place of the last spin's win.
-    g.atrisk = g.spinwin;
-    if (g.takenwin > 0)
-        g.atrisk = g.takenwin;
+    g.atrisk = stake;
     g.takenwin = 0;
-    stake_ = g.atrisk;
+    stake_ = stake;
 
     Machine::showAmount(w.LABWIN, w.lblwin, g.atrisk);
     w.lblblackred->show();
     w.lblsuit->show();
     writeStakeCaptions();
-    addChecked(m.profile.bank, -std::int64_t(g.atrisk));
     m.showCredit();
     w.keyPreview = false;
     m.s.yield->processEvents();
@@ -74,12 +75,14 @@ void Gamble::cancelbet_Click() {
         return;
     auto& g = m.g;
     auto& w = m.w;
+    // The stake back into the credit. The settlement (or the series'
+    // settlements) already booked the staked win as won: only what the
+    // gamble added to it is booked. A collect that cannot be booked whole
+    // keeps the gamble open.
+    if (!bookAll({{m.profile.bank, g.atrisk}, {m.profile.total, std::int64_t(g.atrisk) - stake_}}))
+        return;
     w.pandouble->hide();
     w.doublebutton->setEnabled(false);
-    addChecked(m.profile.bank, g.atrisk);
-    // The settlement (or the series' settlements) already booked the staked
-    // win as won: book only what the gamble added to it.
-    addChecked(m.profile.total, std::int64_t(g.atrisk) - stake_);
     m.play(106);
     m.showCredit();
     Machine::showAmount(w.LABWIN, w.lblwin, g.atrisk);

@@ -14,6 +14,7 @@
 #include "cabinet/frmbrevoptions.h"
 #include "cabinet/money.h"
 #include "gamble/cardrules.h"
+#include "ledger.h"
 #include "machine_fixture.h"
 
 #include <QElapsedTimer>
@@ -43,8 +44,6 @@ constexpr int kDefaultActions = 30'000;
 #endif
 constexpr std::uint64_t kDefaultSeed = 20240611;
 
-using Money = std::int64_t;
-
 // Seeded, independent draws, each one logged for the ledger to read back.
 class LoggedDraw : public RandomDraw {
   public:
@@ -67,29 +66,6 @@ class LoggedDraw : public RandomDraw {
 struct Stored {
     Money winroll = 0, reelspeed = 0, invested = 0, wager = 0, total = 0, bank = 0, games = 0;
     QString name;
-};
-
-// One profile's money as the test sees it: where it stood when it was last
-// loaded or cleared, and every movement since.
-struct Ledger {
-    Money bank0 = 0, invested0 = 0, wager0 = 0, total0 = 0, games0 = 0;
-    Money putIn = 0;     // coins and Quick Credit, less what Zero Credit removed
-    Money bets = 0;      // total bets of the charged spins: one per series
-    Money charged = 0;   // charged spins: a series with its trigger spin is one
-    Money wins = 0;      // every settled spin's win, free spins included
-    Money credited = 0;  // wins paid into the credit: a paid spin's, a series' at Take Win
-    Money lost = 0;      // stakes lost in a gamble, or with it at an exit
-    Money gains = 0;     // gamble net gains collected
-    Money openStake = 0; // the stake of the open gamble, out of the credit
-    Money series = 0;    // the series win not yet taken
-    Money forfeited = 0; // series wins lost by an exit
-
-    Money net() const { return credited + gains - bets - lost - openStake; }
-    Money bank() const { return bank0 + putIn + net(); }
-    Money invested() const { return invested0 + putIn; }
-    Money wager() const { return wager0 + bets; }
-    Money games() const { return games0 + charged; }
-    Money total() const { return total0 + wins + gains; }
 };
 
 struct Player {

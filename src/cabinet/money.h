@@ -1,7 +1,7 @@
 #pragma once
 // How the machine shows money: the credits form (the plain whole number) and
-// the dollars form ("$ " and the amount divided by 100, as few digits as it
-// needs, the decimal mark of the user's number settings). And how it books
+// the dollars form ("$ " and the amount divided by 100, as few ASCII digits as
+// it needs, the decimal mark of the user's number settings). And how it books
 // money: every change of a booking made together, or none of them.
 
 #include <QString>

@@ -3,6 +3,7 @@
 
 #include "machine_fixture.h"
 
+#include <QApplication>
 #include <QMenuBar>
 
 using namespace brev;
@@ -22,6 +23,7 @@ class TestWindow : public QObject {
     void imageLists();
     void stripsAndFaces();
     void menuBar();
+    void menuBarInTheSystemsMenuFont();
     void growingLabelsKeepTheirLeftEdge();
     void panelsLieAboveTheReels();
     void noMoneyPanelIsOpaque();
@@ -173,6 +175,24 @@ void TestWindow::menuBar() {
     }
     QCOMPARE(captions, QStringList({"&about", "&Zero Credit", "&Paytable", "Options",
                                     "Quick Credit", "&exit"}));
+}
+
+// The window font is on the labels that carry no font of their own, but not
+// on the menu bar.
+void TestWindow::menuBarInTheSystemsMenuFont() {
+    MachineFixture f;
+    const QFont system = QApplication::font("QMenuBar");
+    const QFont bar = f.w().menuBar()->font();
+    QCOMPARE(bar.family(), system.family());
+    QCOMPARE(bar.pointSizeF(), system.pointSizeF());
+    QCOMPARE(bar.weight(), system.weight());
+    QVERIFY(bar.family() != f.w().font().family());
+    for (QWidget* label :
+         {static_cast<QWidget*>(f.w().Lblcredit), static_cast<QWidget*>(f.w().lblblackred)}) {
+        QCOMPARE(label->font().family(), comicFont(8.25).family());
+        QCOMPARE(label->font().pointSizeF(), 8.25);
+        QVERIFY(label->font().bold());
+    }
 }
 
 void TestWindow::growingLabelsKeepTheirLeftEdge() {

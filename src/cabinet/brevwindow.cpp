@@ -259,6 +259,11 @@ BrevWindow::BrevWindow(QWidget* parent) : QMainWindow(parent) {
     Timerrespin = new Timer(this, 2000);
 
     QMenuBar* bar = menuBar();
+    // The menu bar is drawn in the system's menu font, not the window's: every
+    // property set, so that none comes from the window font.
+    QFont menuFont = QApplication::font("QMenuBar");
+    menuFont.setResolveMask(QFont::AllPropertiesResolved);
+    bar->setFont(menuFont);
     mnuabout = bar->addAction(QStringLiteral("&about"));
     mnuzerocredit = bar->addAction(QStringLiteral("&Zero Credit"));
     mnuptble = bar->addAction(QStringLiteral("&Paytable"));

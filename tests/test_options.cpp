@@ -93,6 +93,7 @@ class TestOptions : public QObject {
     void screenSize_data();
     void screenSize();
     void blanksLeaveRoomForTheNameBox();
+    void framesHoldTheirControlsClearInside();
     void wholeFlowWithClicksAndKeys();
     void optionsInsideASpinWaitsForItsEnd();
     void closedWhileTheOpeningYields();
@@ -507,6 +508,34 @@ void TestOptions::blanksLeaveRoomForTheNameBox() {
     const QString ends = o->fastslow->text();
     QVERIFY(ends.startsWith("<<<Faster ") && ends.endsWith(" Slower>>>"));
     QVERIFY(QFontMetrics(o->fastslow->font()).horizontalAdvance(ends) <= o->fastslow->width());
+}
+
+// Each frame's border runs through the middle of its caption, broken by the
+// caption, and every control of the frame lies inside the border, at its
+// design place.
+void TestOptions::framesHoldTheirControlsClearInside() {
+    OptionsFixture f;
+    f.start();
+    FrmBrevOptions* o = f.open();
+    QCOMPARE(o->SSOption1->geometry(), twipsRect(120, 260, 1650, 300));
+    for (CaptionedFrame* frame : {o->Framemain, o->Framecounter, o->Frame1, o->Framespeed}) {
+        const QString name = frame->title();
+        const QRect caption = frame->captionRect();
+        const int top = frame->borderTop();
+        QVERIFY(std::abs(top - caption.center().y()) <= 1);
+        // Inside both lines of the etched groove.
+        const QRect inside = frame->rect().adjusted(2, top + 2, -2, -2);
+        for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(inside.contains(control->geometry()),
+                     qPrintable(name + ": " + control->objectName()));
+
+        const QImage picture = frame->grab().toImage();
+        const QColor grey(128, 128, 128);
+        QCOMPARE(picture.pixelColor(caption.right() + 10, top), grey);
+        QCOMPARE(picture.pixelColor(0, top + 10), grey);
+        QVERIFY(picture.pixelColor(caption.left() + 1, top) != grey);
+        QVERIFY(picture.pixelColor(caption.right() + 10, top - 1) != grey);
+    }
 }
 
 void TestOptions::wholeFlowWithClicksAndKeys() {

@@ -114,7 +114,8 @@ FrmBrevOptions::FrmBrevOptions(Machine& m)
     const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
 
     // Wider than the client area: its right-hand edge lies outside the window.
-    Framemain = captionedFrame(this, twipsRect(0, 120, 9255, 4335), QStringLiteral("Brev Options"));
+    Framemain =
+        new CaptionedFrame(this, twipsRect(0, 120, 9255, 4335), QStringLiteral("Brev Options"));
     QWidget* f = Framemain;
 
     // The name box covers the blanks in the middle of its label.
@@ -150,7 +151,7 @@ FrmBrevOptions::FrmBrevOptions(Machine& m)
     btnokplayer->setObjectName(QStringLiteral("btnokplayer"));
 
     Framecounter =
-        captionedFrame(f, twipsRect(4680, 240, 2055, 1695), QStringLiteral("Win Counter"));
+        new CaptionedFrame(f, twipsRect(4680, 240, 2055, 1695), QStringLiteral("Win Counter"));
     for (int i = 1; i <= 2; ++i) {
         auto* option =
             new OptionButton(Framecounter, twipsRect(120, i == 1 ? 480 : 1080, 1500, 300));
@@ -160,7 +161,7 @@ FrmBrevOptions::FrmBrevOptions(Machine& m)
         wincounter[std::size_t(i)] = option;
     }
 
-    Frame1 = captionedFrame(f, twipsRect(6840, 240, 2175, 1695), QStringLiteral("Screen Size"));
+    Frame1 = new CaptionedFrame(f, twipsRect(6840, 240, 2175, 1695), QStringLiteral("Screen Size"));
     Label5 =
         placeLabel(Frame1, twipsRect(120, 720, 1920, 780), comicFont(9, false), QColor(192, 64, 0),
                    QStringLiteral("Note:- Some machines  may not support this function."));
@@ -176,7 +177,8 @@ FrmBrevOptions::FrmBrevOptions(Machine& m)
         option->setCaptionColour(buttonText);
     }
 
-    Framespeed = captionedFrame(f, twipsRect(4680, 1920, 4335, 1575), QStringLiteral("Reel Speed"));
+    Framespeed =
+        new CaptionedFrame(f, twipsRect(4680, 1920, 4335, 1575), QStringLiteral("Reel Speed"));
     // 26 blanks fit the label's width in our face (the design's 30 do not).
     fastslow = placeLabel(Framespeed, twipsRect(120, 720, 2895, 255), comic, Qt::black,
                           QStringLiteral("<<<Faster") + QString(26, QChar(' ')) +

@@ -44,7 +44,7 @@ class FrmBrevOptions : public SecondaryWindow {
     static int speedOfOption(int index);
 
     // Controls, with their design indexes (index 0 unused where they count from 1).
-    QGroupBox* Framemain = nullptr;
+    CaptionedFrame* Framemain = nullptr;
     Label* lblplayername = nullptr;
     TextBox* player1 = nullptr;
     Label* lblcurrentplayer = nullptr;
@@ -58,13 +58,13 @@ class FrmBrevOptions : public SecondaryWindow {
     PicButton* Btndeletedetails = nullptr;
     PicButton* btnokplayer = nullptr;
 
-    QGroupBox* Framecounter = nullptr;
+    CaptionedFrame* Framecounter = nullptr;
     std::array<OptionButton*, 3> wincounter{};
-    QGroupBox* Frame1 = nullptr;
+    CaptionedFrame* Frame1 = nullptr;
     OptionButton* SSOption1 = nullptr;
     OptionButton* SSOption2 = nullptr;
     Label* Label5 = nullptr;
-    QGroupBox* Framespeed = nullptr;
+    CaptionedFrame* Framespeed = nullptr;
     std::array<OptionButton*, 5> setspeed{};
     Label* fastslow = nullptr;
     Label* speedlab = nullptr;

@@ -1,6 +1,7 @@
 #include "cabinet/secondarywindow.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 
 namespace brev {
 
@@ -49,14 +50,39 @@ PicButton* commandButton(QWidget* parent, QRect place, const QString& caption, c
     return button;
 }
 
-QGroupBox* captionedFrame(QWidget* parent, QRect place, const QString& caption) {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setGeometry(place);
-    frame->setFont(comicFont(9.75));
-    QPalette p = frame->palette();
+CaptionedFrame::CaptionedFrame(QWidget* parent, QRect place, const QString& caption)
+    : QGroupBox(caption, parent) {
+    setGeometry(place);
+    setFont(comicFont(9.75));
+    QPalette p = palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    frame->setPalette(p);
-    return frame;
+    setPalette(p);
+}
+
+int CaptionedFrame::borderTop() const {
+    return QFontMetrics(font()).height() / 2;
+}
+
+QRect CaptionedFrame::captionRect() const {
+    const QFontMetrics fm(font());
+    return QRect(8, 0, fm.horizontalAdvance(title()), fm.height());
+}
+
+void CaptionedFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int top = borderTop();
+    const QRect caption = captionRect();
+    // An etched groove: a grey line with a white one just inside and below,
+    // broken where the caption stands.
+    p.setClipRegion(QRegion(rect()).subtracted(caption.adjusted(-2, 0, 2, 0)));
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
+    p.setPen(Qt::white);
+    p.drawRect(QRect(1, top + 1, width() - 2, height() - top - 2));
+    p.setClipping(false);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(font());
+    p.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
 }
 
 } // namespace brev

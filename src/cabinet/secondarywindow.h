@@ -37,7 +37,19 @@ Label* boxedLabel(QWidget* parent, QRect place, const QFont& font, const QColor&
 PicButton* commandButton(QWidget* parent, QRect place, const QString& caption, const QFont& font,
                          const QColor& colour);
 // A framed container with a caption in its top edge; its option buttons form
-// one group.
-QGroupBox* captionedFrame(QWidget* parent, QRect place, const QString& caption);
+// one group. The etched border runs through the middle of the caption, so a
+// control placed just below the caption lies inside the frame.
+class CaptionedFrame : public QGroupBox {
+    Q_OBJECT
+  public:
+    CaptionedFrame(QWidget* parent, QRect place, const QString& caption);
+    // The height of the border's top line: the middle of the caption.
+    int borderTop() const;
+    // Where the caption stands, breaking the top line.
+    QRect captionRect() const;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+};
 
 } // namespace brev

@@ -2,6 +2,9 @@
 // A whole machine on test doubles: the real main window and handlers, with
 // pauses recorded, sounds recorded, draws scripted and a store in memory.
 
+#include "cabinet/aboutbrev.h"
+#include "cabinet/brevpays.h"
+#include "cabinet/frmbrevoptions.h"
 #include "cabinet/game.h"
 #include "platform/doubles.h"
 #include <QPixmap>
@@ -50,6 +53,25 @@ class HookPause : public Pause {
     std::function<void(int)> hook;
     std::vector<int> pauses;
 };
+
+// The menu command that opens a secondary window: "Paytable", "about" or
+// "Options".
+inline QAction* menuCommand(BrevWindow& w, const QString& name) {
+    if (name == "Paytable")
+        return w.mnuptble;
+    if (name == "about")
+        return w.mnuabout;
+    return w.mnuplayer;
+}
+
+// The secondary window that menu command opened, or null.
+inline QWidget* openWindow(Menus& menus, const QString& name) {
+    if (name == "Paytable")
+        return menus.brevpays();
+    if (name == "about")
+        return menus.aboutbrev();
+    return menus.frmbrevoptions();
+}
 
 struct MachineFixture {
     Doubles d;

@@ -1,35 +1,11 @@
 // The menu commands that open the secondary windows, their placing and
 // closing, and the pay-table and about windows, on the whole machine.
 
-#include "cabinet/aboutbrev.h"
-#include "cabinet/brevpays.h"
-#include "cabinet/frmbrevoptions.h"
 #include "machine_fixture.h"
 #include <QMenuBar>
 
 using namespace brev;
 using namespace brev::testing;
-
-namespace {
-
-QAction* menuCommand(BrevWindow& w, const QString& name) {
-    if (name == "Paytable")
-        return w.mnuptble;
-    if (name == "about")
-        return w.mnuabout;
-    return w.mnuplayer;
-}
-
-// The secondary window a menu command opened, or null.
-QWidget* openWindow(Menus& menus, const QString& name) {
-    if (name == "Paytable")
-        return menus.brevpays();
-    if (name == "about")
-        return menus.aboutbrev();
-    return menus.frmbrevoptions();
-}
-
-} // namespace
 
 class TestWindows : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "cabinet/art.h"
 #include "cabinet/machine.h"
+#include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
@@ -39,6 +40,15 @@ AboutBrev::AboutBrev(Machine& m, QWidget* parent)
                                serifFont(14.25), QColor(255, 0, 0));
     cmdmoravel->setObjectName(QStringLiteral("cmdmoravel"));
     connect(cmdmoravel, &QAbstractButton::clicked, this, [this] { cmdmoravel_Click(); });
+
+    setTabChain({cmdOK, cmdmoravel});
+    cmdOK->setFocus();
+    // OK is drawn as the default button, which also marks its focus, except
+    // while the link button has the focus: Enter then presses that one.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this)
+            cmdOK->setDefault(now != cmdmoravel);
+    });
 
     Line1[0] = {105, 2460, 5654, 2460, Qt::white, true};
     Line1[1] = {90, 2445, 5654, 2445, QColor(128, 128, 128), true};

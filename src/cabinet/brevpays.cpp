@@ -17,6 +17,7 @@ BrevPays::BrevPays() : SecondaryWindow(nullptr, Qt::Window) {
         commandButton(this, twipsRect(5940, 120, 1455, 375), QStringLiteral("Close Paytable"),
                       comicFont(9.75), QColor(0, 0, 255));
     btnunloadpays->setObjectName(QStringLiteral("btnunloadpays"));
+    btnunloadpays->setFocus();
 }
 
 void BrevPays::paintEvent(QPaintEvent*) {

@@ -177,11 +177,36 @@ void PicButton::paintEvent(QPaintEvent*) {
     }
 }
 
+void PicButton::setPressedByKeys(bool on) {
+    pressedByKeys_ = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void PicButton::keyPressEvent(QKeyEvent* e) {
+    if (pressedByKeys_) {
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // One press per stroke, however long the key is held.
+            if (!e->isAutoRepeat())
+                press();
+            e->accept();
+            return;
+        case Qt::Key_Space:
+            // Held down until the key is released, like a click.
+            QAbstractButton::keyPressEvent(e);
+            return;
+        default:
+            break;
+        }
+    }
     e->ignore();
 }
 void PicButton::keyReleaseEvent(QKeyEvent* e) {
-    e->ignore();
+    if (pressedByKeys_ && e->key() == Qt::Key_Space)
+        QAbstractButton::keyReleaseEvent(e);
+    else
+        e->ignore();
 }
 
 // --- OptionButton --------------------------------------------------------
@@ -192,7 +217,7 @@ OptionButton::OptionButton(QWidget* parent, QRect geometry, const QString& capti
     setText(caption);
     setCheckable(true);
     setAutoExclusive(false);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void OptionButton::select() {
@@ -219,6 +244,50 @@ void OptionButton::mouseReleaseEvent(QMouseEvent* e) {
     QAbstractButton::mouseReleaseEvent(e);
 }
 
+void OptionButton::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Space:
+        if (!e->isAutoRepeat())
+            setDown(true);
+        e->accept();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right: {
+        if (!parentWidget()) {
+            e->ignore();
+            return;
+        }
+        // The options of this group that can be chosen, in their order.
+        QList<OptionButton*> group;
+        for (auto* o : parentWidget()->findChildren<OptionButton*>(Qt::FindDirectChildrenOnly))
+            if (o == this || (o->isEnabled() && o->isVisibleTo(parentWidget())))
+                group.append(o);
+        const qsizetype step = e->key() == Qt::Key_Up || e->key() == Qt::Key_Left ? -1 : 1;
+        OptionButton* next = group[(group.indexOf(this) + step + group.size()) % group.size()];
+        e->accept();
+        if (next != this) {
+            next->setFocus(Qt::OtherFocusReason);
+            next->select();
+        }
+        return;
+    }
+    default:
+        e->ignore();
+    }
+}
+
+void OptionButton::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && isDown()) {
+        setDown(false);
+        select();
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
 void OptionButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -234,7 +303,20 @@ void OptionButton::paintEvent(QPaintEvent*) {
     }
     p.setFont(font());
     p.setPen(isEnabled() ? captionColour_ : QColor(128, 128, 128));
-    p.drawText(rect().adjusted(d + 5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    const QRect captionRect = rect().adjusted(d + 5, 0, 0, 0);
+    p.drawText(captionRect, Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (hasFocus()) {
+        // A dotted box round the caption, or round the circle when the option
+        // has no caption.
+        const QRect mark =
+            text().isEmpty() ? circle.toAlignedRect().adjusted(-1, -1, 1, 1)
+                             : p.boundingRect(captionRect, Qt::AlignVCenter | Qt::AlignLeft, text())
+                                   .adjusted(-2, 0, 1, 0);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(mark & rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 // --- Timer ---------------------------------------------------------------

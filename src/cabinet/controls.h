@@ -78,8 +78,9 @@ class Picture : public QWidget {
 };
 
 // A picture button: its face is a picture (stretched, centred or sizing the
-// button) and it may carry a caption. It has no keyboard action of its own:
-// keys reach the window's key handler, not the button.
+// button) and it may carry a caption. Unless it is pressed by keys it has no
+// keyboard action of its own: keys reach the window's key handler, not the
+// button.
 class PicButton : public QAbstractButton {
     Q_OBJECT
   public:
@@ -91,6 +92,9 @@ class PicButton : public QAbstractButton {
     void setCaptionColour(const QColor& colour) { captionColour_ = colour; }
     // A display-only button stays disabled but should not look dimmed.
     void setDimWhenDisabled(bool dim) { dimWhenDisabled_ = dim; }
+    // A button pressed by keys takes the focus by Tab and by a click, and is
+    // pressed by Space (on its release) or Enter while it has the focus.
+    void setPressedByKeys(bool on);
     // Setting the button's value from code: runs its click handler at once
     // when its own enabled flag is on, hidden or not; a disabled button does
     // nothing.
@@ -107,11 +111,14 @@ class PicButton : public QAbstractButton {
     Fit fit_;
     int bevel_ = 0;
     bool dimWhenDisabled_ = true;
+    bool pressedByKeys_ = false;
     QColor captionColour_ = Qt::black;
 };
 
 // An option button of a group (one group per container): selecting it from
-// code or by a click runs its click handler at once.
+// code, by a click, by Space or by an arrow key runs its click handler at
+// once. It takes the focus by Tab and by a click; the arrow keys move the
+// focus to the next or previous option of its group and select that one.
 class OptionButton : public QAbstractButton {
     Q_OBJECT
   public:
@@ -126,6 +133,8 @@ class OptionButton : public QAbstractButton {
   protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
 
   private:
     QColor captionColour_ = Qt::black;

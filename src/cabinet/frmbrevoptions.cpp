@@ -132,6 +132,8 @@ FrmBrevOptions::FrmBrevOptions(Machine& m)
                                         QStringLiteral(" "));
         option->setFont(dialogFont(9.75));
         option->setCaptionColour(kRed);
+        // Out of the Tab order; a click still gives it the focus.
+        option->setFocusPolicy(Qt::ClickFocus);
         option->setObjectName(QStringLiteral("machine%1").arg(n));
         machine[std::size_t(n)] = option;
     }
@@ -172,6 +174,8 @@ FrmBrevOptions::FrmBrevOptions(Machine& m)
         new OptionButton(Frame1, twipsRect(120, 260, 1650, 300), QStringLiteral("800 X 600 Small"));
     SSOption2 = new OptionButton(Frame1, twipsRect(120, 480, 1650, 300),
                                  QStringLiteral("640 X 480  Large"));
+    SSOption1->setObjectName(QStringLiteral("SSOption1"));
+    SSOption2->setObjectName(QStringLiteral("SSOption2"));
     for (OptionButton* option : {SSOption1, SSOption2}) {
         option->setFont(comic);
         option->setCaptionColour(buttonText);
@@ -193,6 +197,9 @@ FrmBrevOptions::FrmBrevOptions(Machine& m)
         option->setObjectName(QStringLiteral("setspeed%1").arg(k));
         setspeed[std::size_t(k)] = option;
     }
+
+    setTabChain({player1, Btndeletedetails, btnokplayer, wincounter[1], wincounter[2], SSOption1,
+                 SSOption2, setspeed[0], setspeed[1], setspeed[2], setspeed[3], setspeed[4]});
 
     // Handlers; none runs once the program has ended.
     auto handle = [this](auto handler) {

@@ -17,6 +17,20 @@ void SecondaryWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void SecondaryWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    activateWindow();
+}
+
+void setTabChain(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 Label* placeLabel(QWidget* parent, QRect place, const QFont& font, const QColor& colour,
                   const QString& caption) {
     auto* label = new Label(parent, place);
@@ -47,6 +61,7 @@ PicButton* commandButton(QWidget* parent, QRect place, const QString& caption, c
     button->setFont(font);
     button->setCaptionColour(colour);
     button->setText(caption);
+    button->setPressedByKeys(true);
     return button;
 }
 

@@ -7,6 +7,7 @@
 #include "cabinet/controls.h"
 #include <QGroupBox>
 #include <functional>
+#include <initializer_list>
 
 namespace brev {
 
@@ -22,10 +23,15 @@ class SecondaryWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A window takes the focus when it opens.
+    void showEvent(QShowEvent* event) override;
 
   private:
     bool closing_ = false;
 };
+
+// Sets the Tab order of a window's controls to the order given.
+void setTabChain(std::initializer_list<QWidget*> controls);
 
 // A label at its design place, its caption top-left.
 Label* placeLabel(QWidget* parent, QRect place, const QFont& font, const QColor& colour,
@@ -33,9 +39,11 @@ Label* placeLabel(QWidget* parent, QRect place, const QFont& font, const QColor&
 // A label with a single black border on an opaque background.
 Label* boxedLabel(QWidget* parent, QRect place, const QFont& font, const QColor& colour,
                   const QColor& background);
-// A 3-D command button with a 2-pixel bevel and a caption.
+// A 3-D command button with a 2-pixel bevel and a caption, in the Tab order
+// and pressed by Space or Enter while it has the focus.
 PicButton* commandButton(QWidget* parent, QRect place, const QString& caption, const QFont& font,
                          const QColor& colour);
+
 // A framed container with a caption in its top edge; its option buttons form
 // one group. The etched border runs through the middle of the caption, so a
 // control placed just below the caption lies inside the frame.

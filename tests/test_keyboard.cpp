@@ -252,9 +252,11 @@ void TestKeyboard::mainWindowButtonsTakeNoKeys() {
     QFETCH(bool, keyPreview);
     QFETCH(Qt::Key, key);
     QFETCH(int, spent);
+    // A spin that pays nothing, searched for once.
+    static const std::array<int, 5> stops = MachineFixture::findStops(1, 20, quiet);
     MachineFixture f;
     f.start(1000);
-    f.script(MachineFixture::findStops(1, 20, quiet));
+    f.script(stops);
     f.w().play[1]->press();
     QCOMPARE(f.profile().bank, 980);
     f.w().activateWindow();
@@ -262,7 +264,7 @@ void TestKeyboard::mainWindowButtonsTakeNoKeys() {
     f.w().play[6]->setFocus();
     QVERIFY(f.w().play[6]->hasFocus());
     f.w().keyPreview = keyPreview;
-    f.script(MachineFixture::findStops(1, 20, quiet));
+    f.script(stops);
     f.forget();
     stroke(&f.w(), key);
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages brev needs to build, run and test, when any
 # of them is missing. Needs root (or sudo) only when something is missing.
+# apt's own output goes to build/deps.log; the terminal gets one line per
+# stage, and the end of the log when a stage fails.
 set -euo pipefail
 
 packages=(
@@ -20,9 +22,38 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+as_root="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "brev needs packages that are not installed; run as root: $as_root" >&2
+        exit 1
+    fi
+    sudo=(sudo DEBIAN_FRONTEND=noninteractive)
+fi
+
+build="$(cd "$(dirname "$0")/.." && pwd)/build"
+if mkdir -p "$build" 2>/dev/null && : >"$build/deps.log" 2>/dev/null; then
+    log="$build/deps.log"
+else
+    log="$(mktemp "${TMPDIR:-/tmp}/brev-deps.XXXXXX.log")"
+fi
+
+# Runs one stage with its output in the log; on failure shows the log's end.
+stage() {
+    local what="$1"
+    shift
+    echo "$what (log: $log)"
+    if ! "$@" >>"$log" 2>&1; then
+        echo "Failed: $what. The end of $log:" >&2
+        tail -n 20 "$log" >&2
+        echo "To install by hand, run as root: $as_root" >&2
+        exit 1
+    fi
+}
+
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+stage "Updating the package lists" "${sudo[@]}" apt-get update
+stage "Installing ${missing[*]}" \
+    "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+echo "Installed the packages brev needs"

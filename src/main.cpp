@@ -10,6 +10,7 @@
 #include "platform/qtmessagebox.h"
 #include "platform/qtscreendpi.h"
 #include "platform/qtsound.h"
+#include "platform/storelockfile.h"
 #include "platform/warmup.h"
 #include "platform/xrandrdisplay.h"
 #include <QApplication>
@@ -58,9 +59,10 @@ int main(int argc, char** argv) {
     const auto display = brev::makeDisplayMode();
     brev::DesktopLink link;
     brev::QtScreenDpi dpi;
-    brev::ExitTerminator terminator;
-    const brev::Services services{&pause,    &yield,        &random, &sound, &settings,
-                                  &messages, display.get(), &link,   &dpi,   &terminator};
+    brev::StoreLockFile lock(brev::userStoreFile());
+    brev::ExitTerminator terminator([&lock] { lock.release(); });
+    const brev::Services services{&pause,        &yield, &random, &sound,      &settings, &messages,
+                                  display.get(), &link,  &dpi,    &terminator, &lock};
 
     brev::Game game(services);
     // For the start-up benchmark only; inert unless BREV_FIRST_PAINT is set.

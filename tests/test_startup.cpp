@@ -19,6 +19,7 @@ class TestStartup : public QObject {
 
   private slots:
     void largeFontsRefuseToStart();
+    void aSecondCopyRefusesToStart();
     void firstStartWithNothingStored();
     void startUpReadsProfileOne_data();
     void startUpReadsProfileOne();
@@ -54,6 +55,32 @@ void TestStartup::largeFontsRefuseToStart() {
     QVERIFY(f.d.settings.writes.isEmpty());
     QVERIFY(f.d.display.requests.empty());
     QVERIFY(f.d.sound.played.isEmpty());
+    QCOMPARE(f.d.sound.warmUps, 0);
+    QCOMPARE(f.d.lock.asked, 0); // the store is not even looked at
+}
+
+void TestStartup::aSecondCopyRefusesToStart() {
+    MachineFixture f;
+    f.d.lock.free = false;
+    f.d.settings.values["player1/bank"] = "500";
+    f.game->start();
+    QCOMPARE(f.d.messages.shown.size(), std::size_t(1));
+    const auto& box = f.d.messages.shown.front();
+    QCOMPARE(box.title, QStringLiteral("Slot_Brev"));
+    QCOMPARE(box.text, QStringLiteral("Sorry... Slot_Brev is already running, \rPlease play on in "
+                                      "the game already open\r(One machine per player is plenty "
+                                      "!!!)"));
+    QCOMPARE(box.icon, MessageBox::Icon::Information);
+    QCOMPARE(f.d.terminator.ended, 1);
+    QVERIFY(f.d.settings.writes.isEmpty());
+    QVERIFY(f.d.display.requests.empty());
+    QVERIFY(f.d.sound.played.isEmpty());
+    QCOMPARE(f.d.sound.warmUps, 0);
+    QVERIFY(f.w().isHidden());
+    // Nothing of the machine answers afterwards.
+    f.w().close();
+    f.w().mnuexit->trigger();
+    QVERIFY(f.d.settings.writes.isEmpty());
 }
 
 void TestStartup::firstStartWithNothingStored() {
@@ -68,6 +95,8 @@ void TestStartup::firstStartWithNothingStored() {
     QCOMPARE(f.g().linesplayed, std::int16_t(20));
     QCOMPARE(f.g().linebet, std::int16_t(0));
     QCOMPARE(f.d.sound.played, QStringList({"wav110"}));
+    QCOMPARE(f.d.sound.warmUps, 1);
+    QCOMPARE(f.d.lock.asked, 1);
     QCOMPARE(f.w().focusWidget(), f.w().play[1]);
     QCOMPARE(f.w().pos(), QPoint(0, 0));
     QVERIFY(f.d.display.requests == std::vector<ScreenSize>({{800, 600}}));

@@ -58,6 +58,20 @@ void Cabinet::Form_Load() {
         m.s.terminator->endProgram();
         return;
     }
+    // A second copy on the same store would overwrite the credit the first
+    // one saves, or bring back credit it spent.
+    if (!m.s.lock->acquire()) {
+        m.s.messages->show(QStringLiteral("Slot_Brev"),
+                           QStringLiteral("Sorry... Slot_Brev is already running, ") + QChar(13) +
+                               QStringLiteral("Please play on in the game already open") +
+                               QChar(13) + QStringLiteral("(One machine per player is plenty !!!)"),
+                           MessageBox::Icon::Information);
+        m.ended = true;
+        m.s.terminator->endProgram();
+        return;
+    }
+    // Only a start that passed its checks opens the audio output.
+    m.s.sound->warmUp();
     m.desktop().ChangeRes(800, 600);
     moveToTopLeft(m.w);
     m.w.show();

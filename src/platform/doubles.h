@@ -46,7 +46,9 @@ class RecordingSound : public Sound {
     void play(const QString& name, const QByteArray&) override { played << name; }
     void playLooping(const QString& name, const QByteArray&) override { played << name + " loop"; }
     void silence() override { played << "silence"; }
+    void warmUp() override { ++warmUps; }
     QStringList played;
+    int warmUps = 0;
 };
 
 // A store in memory; `writable` false makes every write fail.
@@ -127,6 +129,17 @@ class RecordingTerminator : public Terminator {
     int ended = 0;
 };
 
+// A store lock that is free unless a test says another copy holds it.
+class FakeStoreLock : public StoreLock {
+  public:
+    bool acquire() override {
+        ++asked;
+        return free;
+    }
+    bool free = true;
+    int asked = 0;
+};
+
 // Doubles that keep nothing, for long runs (benchmarks, the soak) that make
 // far too many pauses and sounds to record.
 class QuietPause : public Pause {
@@ -144,6 +157,7 @@ class QuietSound : public Sound {
     void play(const QString&, const QByteArray&) override {}
     void playLooping(const QString&, const QByteArray&) override {}
     void silence() override {}
+    void warmUp() override {}
 };
 
 // One of each double, wired into a Services set.
@@ -158,9 +172,10 @@ struct Doubles {
     ScriptedLink link;
     FixedDpi dpi;
     RecordingTerminator terminator;
+    FakeStoreLock lock;
     Services services() {
-        return {&pause,    &yield,   &random, &sound, &settings,
-                &messages, &display, &link,   &dpi,   &terminator};
+        return {&pause,   &yield, &random, &sound,      &settings, &messages,
+                &display, &link,  &dpi,    &terminator, &lock};
     }
 };
 

@@ -6,6 +6,8 @@
 namespace brev {
 
 void ExitTerminator::endProgram() {
+    if (last_)
+        last_();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(0);

@@ -86,8 +86,6 @@ QtSound::QtSound() : player_(new SoundPlayer(latest_)) {
     player_->moveToThread(&thread_);
     QObject::connect(&thread_, &QThread::finished, player_, &QObject::deleteLater);
     thread_.start();
-    QMetaObject::invokeMethod(
-        player_, [player = player_] { player->warmUp(); }, Qt::QueuedConnection);
 }
 
 QtSound::~QtSound() {
@@ -105,6 +103,11 @@ void QtSound::playLooping(const QString&, const QByteArray& wave) {
 
 void QtSound::silence() {
     post(QByteArray(), false);
+}
+
+void QtSound::warmUp() {
+    QMetaObject::invokeMethod(
+        player_, [player = player_] { player->warmUp(); }, Qt::QueuedConnection);
 }
 
 void QtSound::post(const QByteArray& wave, bool loop) {

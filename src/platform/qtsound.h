@@ -32,6 +32,9 @@ class QtSound : public Sound {
     void play(const QString& name, const QByteArray& wave) override;
     void playLooping(const QString& name, const QByteArray& wave) override;
     void silence() override;
+    // Loads the audio module and finds the device; until then (or a sound)
+    // no audio library is touched.
+    void warmUp() override;
 
   private:
     // Hands a request to the sound thread; an empty image is silence.

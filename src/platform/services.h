@@ -42,6 +42,8 @@ class Sound {
     virtual void play(const QString& name, const QByteArray& wave) = 0;
     virtual void playLooping(const QString& name, const QByteArray& wave) = 0;
     virtual void silence() = 0;
+    // Gets the audio output ready ahead of the first sound, without a sound.
+    virtual void warmUp() = 0;
 };
 
 // The per-user settings store of application `brev`: text values by section
@@ -98,6 +100,15 @@ class ScreenDpi {
     virtual int dotsPerInch() = 0;
 };
 
+// One copy of the game per settings store: the first copy takes the store
+// and holds it until the program ends.
+class StoreLock {
+  public:
+    virtual ~StoreLock() = default;
+    // False while another running copy holds the store.
+    virtual bool acquire() = 0;
+};
+
 // Ending the program at once: nothing of the program runs after it.
 class Terminator {
   public:
@@ -117,6 +128,7 @@ struct Services {
     WebLink* link = nullptr;
     ScreenDpi* dpi = nullptr;
     Terminator* terminator = nullptr;
+    StoreLock* lock = nullptr;
 };
 
 } // namespace brev

@@ -11,6 +11,7 @@
 #include "platform/qtscreendpi.h"
 #include "platform/qtsound.h"
 #include "platform/storelockfile.h"
+#include "platform/systemend.h"
 #include "platform/warmup.h"
 #include "platform/xrandrdisplay.h"
 #include <QApplication>
@@ -68,5 +69,12 @@ int main(int argc, char** argv) {
     // For the start-up benchmark only; inert unless BREV_FIRST_PAINT is set.
     brev::watchFirstPaint(&game.window, [&game] { game.window.close(); });
     game.start();
+    // From here on the system's ways of ending the game save like the close
+    // box; a process ended under the game saves what it can.
+    const brev::SystemCloseWatch closing([&game] { game.closeBySystem(); });
+    const brev::SaveAtExit saving([&game, &lock] {
+        game.cabinet.saveAtAbruptEnd();
+        lock.release();
+    });
     return app.exec();
 }

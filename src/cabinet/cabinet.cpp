@@ -105,6 +105,13 @@ void Cabinet::Form_QueryUnload() {
     m.s.terminator->endProgram();
 }
 
+void Cabinet::saveAtAbruptEnd() {
+    if (m.ended)
+        return;
+    m.ended = true;
+    SaveProfile(m.settledProfile(), *m.s.settings);
+}
+
 // --- Credit meter ------------------------------------------------------------
 
 void Cabinet::COINSIN_Click() {

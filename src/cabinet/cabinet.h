@@ -24,6 +24,11 @@ class Cabinet {
     void Form_Load();
     void Form_QueryUnload();
     void mnuexit_Click();
+    // The process is ending under the program without its say (a library
+    // calls exit() when the display's connection breaks): saves the profile
+    // once, as it stood at its last whole booking, and nothing else; no
+    // handler runs afterwards.
+    void saveAtAbruptEnd();
 
     void COINSIN_Click();
     void mnuquickcredit_Click();

@@ -19,6 +19,10 @@ void Game::start() {
     cabinet.Form_Load();
 }
 
+void Game::closeBySystem() {
+    window.onQueryUnload();
+}
+
 void Game::wire() {
     BrevWindow& w = window;
     Machine& m = machine;

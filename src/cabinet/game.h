@@ -22,6 +22,10 @@ class Game {
     // Runs the main window's load handler (start-up).
     void start();
 
+    // The system closes the main window (a termination signal, the session
+    // manager): the close box's road, held while a spin runs.
+    void closeBySystem();
+
     BrevWindow window;
     Machine machine;
     Cabinet cabinet;

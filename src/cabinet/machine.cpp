@@ -16,6 +16,11 @@ void Machine::showCredit() {
     showAmount(w.PANELBANK, w.Lblcredit, profile.bank);
 }
 
+void Machine::beginSpin() {
+    if (spinDepth_++ == 0)
+        beforeSpin_ = profile;
+}
+
 void Machine::endSpin() {
     if (spinDepth_ > 0)
         --spinDepth_;

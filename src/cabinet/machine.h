@@ -85,11 +85,14 @@ class Machine {
     // end the program are held back meanwhile and run, in order, once the
     // outermost spin has ended.
     bool spinRunning() const { return spinDepth_ > 0; }
-    void beginSpin() { ++spinDepth_; }
+    void beginSpin();
     void endSpin();
     // Runs `command` now, or once the running spin has ended.
     void whenIdle(std::function<void()> command);
     bool hasHeldCommands() const { return !held_.empty(); }
+    // The profile with every booking whole: as it stood when the running spin
+    // began, or as it stands when none runs.
+    const Profile& settledProfile() const { return spinRunning() ? beforeSpin_ : profile; }
 
     // Set once the program has been asked to end; nothing runs after it.
     bool ended = false;
@@ -99,6 +102,7 @@ class Machine {
 
   private:
     int spinDepth_ = 0;
+    Profile beforeSpin_;
     std::vector<std::function<void()>> held_;
 };
 

@@ -1,0 +1,481 @@
+// The game as a process: ended by the system's signals and by a library's
+// exit() it saves like the close box; one copy per settings store; a refused
+// start touches nothing. Part runs on the real main window with doubles,
+// part in child processes: the game itself, or this program as a probe.
+
+#include "machine_fixture.h"
+#include "platform/qsettingsstore.h"
+#include "platform/qtsound.h"
+#include "platform/storelockfile.h"
+#include "platform/systemend.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <dlfcn.h>
+
+using namespace brev;
+using namespace brev::testing;
+
+namespace {
+
+// The store file under a configuration folder, where the game keeps it.
+QString storeIn(const QString& configHome) {
+    return configHome + QStringLiteral("/brev/brev.conf");
+}
+
+QString stored(const QString& store, const QString& key) {
+    QSettingsStore settings(store);
+    return settings.read(QStringLiteral("player1"), key).value_or(QStringLiteral("(missing)"));
+}
+
+void seed(const QString& store, int bank) {
+    QSettingsStore settings(store);
+    settings.write(QStringLiteral("player1"), QStringLiteral("bank"), QString::number(bank));
+    settings.write(QStringLiteral("player1"), QStringLiteral("reelspeed"), QStringLiteral("1"));
+    QVERIFY(settings.flush());
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// Everything below `folder`, by its path inside it.
+QStringList entriesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(folder.size() + 1);
+    files.sort();
+    return files;
+}
+
+// A home of the test's own: the configuration, the runtime folder and the
+// platform set as a headless game needs them.
+struct Home {
+    QTemporaryDir dir;
+
+    Home() {
+        QDir(dir.path()).mkdir(QStringLiteral("run"));
+        QFile::setPermissions(run(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner);
+    }
+    QString run() const { return dir.filePath(QStringLiteral("run")); }
+    QString config() const { return dir.filePath(QStringLiteral("config")); }
+    QString store() const { return storeIn(config()); }
+    QString lock() const { return StoreLockFile::lockFileOf(store()); }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+        return env;
+    }
+};
+
+// One run of the game itself, which reports its first paint and stays.
+struct Copy {
+    QProcess process;
+    QByteArray output;
+
+    explicit Copy(const Home& home) {
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("BREV_FIRST_PAINT"), QStringLiteral("stay"));
+        process.setProcessEnvironment(env);
+        process.setProgram(QStringLiteral(BREV_PROGRAM));
+        process.start();
+    }
+    ~Copy() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    // Whether the game painted its window within `ms`.
+    bool painted(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!output.contains("first-paint") && clock.elapsed() < ms &&
+               process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(50);
+            output += process.readAllStandardOutput();
+        }
+        return output.contains("first-paint");
+    }
+
+    void signal(int number) { ::kill(pid_t(process.processId()), number); }
+
+    // The exit code of a normal end within a minute; -1 otherwise.
+    int ended() {
+        if (!process.waitForFinished(60000))
+            return -1;
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+};
+
+constexpr int kStartMs = 60000; // the sanitizer build starts slowly
+
+// Runs this test program again as a probe (see main); its output.
+QByteArray runProbe(const QByteArray& probe, const Home& home, int* exitCode) {
+    QProcess child;
+    QProcessEnvironment env = home.environment();
+    env.insert(QStringLiteral("BREV_PROBE"), QString::fromLatin1(probe));
+    // The probes that end by exit() leave the machine on the stack on purpose.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + ":detect_leaks=0");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        return "probe did not finish";
+    }
+    *exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    return child.readAllStandardOutput();
+}
+
+// Signals at their default while a test watches them, whatever the test
+// runner left them at.
+void defaultSignals() {
+    for (const int s : {SIGTERM, SIGHUP, SIGINT})
+        std::signal(s, SIG_DFL);
+}
+
+} // namespace
+
+class TestProcess : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void signalsCloseLikeTheCloseBox_data();
+    void signalsCloseLikeTheCloseBox();
+    void aSignalInsideASpinWaitsForTheSpinToBeBooked();
+    void anAbruptEndSavesTheSettledProfileOnce_data();
+    void anAbruptEndSavesTheSettledProfileOnce();
+    void anExitUnderTheGameSavesToTheStore_data();
+    void anExitUnderTheGameSavesToTheStore();
+
+    void theStoreLockKeepsOneCopyPerStore();
+    void refusedStartsOpenNoAudioAndWriteNothing_data();
+    void refusedStartsOpenNoAudioAndWriteNothing();
+
+    void theGameSavesAndFreesItsStoreWhenTerminated();
+    void aSecondCopyLeavesTheFirstAloneAndADeadOneIsTakenOver();
+};
+
+void TestProcess::signalsCloseLikeTheCloseBox_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestProcess::signalsCloseLikeTheCloseBox() {
+    QFETCH(int, signal);
+    defaultSignals();
+    MachineFixture f;
+    f.start(700);
+    QCOMPARE(f.d.display.now, (ScreenSize{800, 600}));
+    SystemCloseWatch watch([&f] { f.game->closeBySystem(); });
+    f.profile().bank = 654;
+    std::raise(signal);
+    QTRY_COMPARE(f.d.terminator.ended, 1);
+    QCOMPARE(f.d.sound.played, QStringList({"silence"}));
+    QCOMPARE(f.d.settings.writes.size(), 8);
+    QCOMPARE(f.d.settings.values["player1/bank"], QStringLiteral("654"));
+    QCOMPARE(f.d.display.now, (ScreenSize{1024, 768}));
+}
+
+void TestProcess::aSignalInsideASpinWaitsForTheSpinToBeBooked() {
+    defaultSignals();
+    HookYield yield;
+    MachineFixture f([&yield](Services& s) { s.yield = &yield; });
+    f.start(1000);
+    SystemCloseWatch watch([&f] { f.game->closeBySystem(); });
+    int endedAtYield = -1;
+    yield.hook = [&] {
+        if (endedAtYield >= 0)
+            return;
+        std::raise(SIGTERM);
+        QCoreApplication::processEvents();
+        endedAtYield = f.d.terminator.ended;
+    };
+    f.script(MachineFixture::findStops(1, 20, quiet));
+    f.w().play[1]->press();
+    QCOMPARE(endedAtYield, 0);
+    QCOMPARE(f.d.terminator.ended, 1);
+    QCOMPARE(f.d.settings.writes.size(), 8);
+    QCOMPARE(f.d.settings.values["player1/bank"], QStringLiteral("980"));
+    QCOMPARE(f.d.settings.values["player1/games"], QStringLiteral("1"));
+    QCOMPARE(f.d.display.now, (ScreenSize{1024, 768}));
+}
+
+void TestProcess::anAbruptEndSavesTheSettledProfileOnce_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("bank");
+    QTest::addColumn<QString>("games");
+    QTest::newRow("idle: the credit as it is") << "idle"
+                                               << "654"
+                                               << "0";
+    QTest::newRow("inside a spin: the books before its bet") << "spin"
+                                                             << "1000"
+                                                             << "0";
+    QTest::newRow("after the exit menu: nothing more") << "exit"
+                                                       << "1000"
+                                                       << "0";
+}
+
+void TestProcess::anAbruptEndSavesTheSettledProfileOnce() {
+    QFETCH(QString, when);
+    QFETCH(QString, bank);
+    QFETCH(QString, games);
+    HookYield yield;
+    MachineFixture f([&yield](Services& s) { s.yield = &yield; });
+    f.start(1000);
+    if (when == "idle") {
+        f.profile().bank = 654;
+        f.game->cabinet.saveAtAbruptEnd();
+    } else if (when == "spin") {
+        // At the first yield after the bet was booked.
+        yield.hook = [&] {
+            if (f.profile().games > 0)
+                f.game->cabinet.saveAtAbruptEnd();
+        };
+        f.script(MachineFixture::findStops(1, 20, quiet));
+        f.w().play[1]->press();
+    } else {
+        f.w().mnuexit->trigger();
+        f.game->cabinet.saveAtAbruptEnd();
+    }
+    QCOMPARE(f.d.settings.writes.size(), 8);
+    QCOMPARE(f.d.settings.values["player1/bank"], bank);
+    QCOMPARE(f.d.settings.values["player1/games"], games);
+    // Nothing runs after it, and only the exit menu restored the display.
+    f.w().close();
+    f.w().COINSIN->press();
+    QCOMPARE(f.d.settings.writes.size(), 8);
+    const ScreenSize restored{1024, 768};
+    const ScreenSize playing{800, 600};
+    QCOMPARE(f.d.display.now, when == "exit" ? restored : playing);
+}
+
+void TestProcess::anExitUnderTheGameSavesToTheStore_data() {
+    QTest::addColumn<QByteArray>("probe");
+    QTest::addColumn<QString>("bank");
+    QTest::addColumn<QString>("games");
+    QTest::newRow("idle") << QByteArray("exit-idle") << "654"
+                          << "0";
+    QTest::newRow("inside a spin") << QByteArray("exit-spin") << "1000"
+                                   << "0";
+}
+
+void TestProcess::anExitUnderTheGameSavesToTheStore() {
+    QFETCH(QByteArray, probe);
+    QFETCH(QString, bank);
+    QFETCH(QString, games);
+    Home home;
+    seed(home.store(), 1000);
+    int code = 0;
+    const QByteArray output = runProbe(probe, home, &code);
+    QCOMPARE(code, 1);
+    QCOMPARE(output, QByteArray("exiting"));
+    QCOMPARE(stored(home.store(), QStringLiteral("bank")), bank);
+    QCOMPARE(stored(home.store(), QStringLiteral("games")), games);
+}
+
+void TestProcess::theStoreLockKeepsOneCopyPerStore() {
+    QTemporaryDir dir;
+    const QString store = storeIn(dir.filePath(QStringLiteral("config")));
+    StoreLockFile first(store);
+    StoreLockFile second(store);
+    QVERIFY(first.acquire()); // makes the store's folder
+    QVERIFY(QFile::exists(StoreLockFile::lockFileOf(store)));
+    QVERIFY(first.acquire());
+    QVERIFY(!second.acquire());
+    QVERIFY(!second.acquire());
+    first.release();
+    QVERIFY(!QFile::exists(StoreLockFile::lockFileOf(store)));
+    QVERIFY(second.acquire());
+    QVERIFY(!first.acquire());
+    // However long a copy has run, its lock holds.
+    QFile held(StoreLockFile::lockFileOf(store));
+    QVERIFY(held.open(QIODevice::ReadWrite));
+    QVERIFY(held.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                             QFileDevice::FileModificationTime));
+    held.close();
+    QVERIFY(!first.acquire());
+    // Another store is another game.
+    StoreLockFile elsewhere(storeIn(dir.filePath(QStringLiteral("other"))));
+    QVERIFY(elsewhere.acquire());
+}
+
+void TestProcess::refusedStartsOpenNoAudioAndWriteNothing_data() {
+    QTest::addColumn<QByteArray>("probe");
+    QTest::addColumn<QByteArray>("audio");
+    QTest::addColumn<QStringList>("files");
+    // The probe's own folders are those of the copy that holds the store.
+    QTest::newRow("large fonts") << QByteArray("start-fonts") << QByteArray("silent")
+                                 << QStringList{"run"};
+    QTest::newRow("a second copy") << QByteArray("start-second") << QByteArray("silent")
+                                   << QStringList{"config", "config/brev", "run"};
+    // The probe does see the audio module once a start has passed its checks.
+    QTest::newRow("a start that passes")
+        << QByteArray("start") << QByteArray("audio") << QStringList();
+}
+
+void TestProcess::refusedStartsOpenNoAudioAndWriteNothing() {
+    QFETCH(QByteArray, probe);
+    QFETCH(QByteArray, audio);
+    QFETCH(QStringList, files);
+    Home home;
+    int code = -1;
+    QCOMPARE(runProbe(probe, home, &code), audio);
+    QCOMPARE(code, 0);
+    // The audio output's own files (a sound server's cookie and sockets)
+    // would show here too.
+    if (probe != "start")
+        QCOMPARE(entriesBelow(home.dir.path()), files);
+}
+
+void TestProcess::theGameSavesAndFreesItsStoreWhenTerminated() {
+    Home home;
+    seed(home.store(), 1234);
+    Copy game(home);
+    QVERIFY(game.painted(kStartMs));
+    QVERIFY(QFile::exists(home.lock()));
+    game.signal(SIGTERM);
+    QCOMPARE(game.ended(), 0);
+    QCOMPARE(stored(home.store(), QStringLiteral("bank")), QStringLiteral("1234"));
+    QCOMPARE(stored(home.store(), QStringLiteral("games")), QStringLiteral("0"));
+    QVERIFY(!QFile::exists(home.lock()));
+}
+
+void TestProcess::aSecondCopyLeavesTheFirstAloneAndADeadOneIsTakenOver() {
+    Home home;
+    seed(home.store(), 1234);
+    Copy first(home);
+    QVERIFY(first.painted(kStartMs));
+    const QByteArray store = contents(home.store());
+    const QByteArray lock = contents(home.lock());
+    {
+        // The second copy waits at its message box without a window of the
+        // game (its box is seen in the start-up tests).
+        Copy second(home);
+        QVERIFY(!second.painted(3000));
+        QCOMPARE(second.process.state(), QProcess::Running);
+    }
+    QCOMPARE(contents(home.store()), store);
+    QCOMPARE(contents(home.lock()), lock);
+
+    // A copy that dies leaves its lock behind; the next one takes it over.
+    first.signal(SIGKILL);
+    first.process.waitForFinished();
+    QVERIFY(QFile::exists(home.lock()));
+    Copy next(home);
+    QVERIFY(next.painted(kStartMs));
+    QVERIFY(contents(home.lock()) != lock);
+    next.signal(SIGTERM);
+    QCOMPARE(next.ended(), 0);
+    QVERIFY(!QFile::exists(home.lock()));
+}
+
+// --- Probes ------------------------------------------------------------------
+
+namespace {
+
+bool audioModuleLoaded() {
+    void* module = dlopen(QFile::encodeName(audioModulePath()).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (module)
+        dlclose(module);
+    return module != nullptr;
+}
+
+// A start-up with the real sound and store lock: "start", "start-fonts" (at
+// 120 dots per inch) or "start-second" (another copy holds the store).
+// Prints whether the audio module was loaded.
+int startProbe(const QByteArray& which) {
+    const QString store = storeIn(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    Doubles d;
+    QtSound sound;
+    StoreLockFile lock(store);
+    StoreLockFile other(store);
+    if (which == "start-second" && !other.acquire())
+        return 2;
+    if (which == "start-fonts")
+        d.dpi.dpi = 120;
+    Services s = d.services();
+    s.sound = &sound;
+    s.lock = &lock;
+    Game game(s);
+    game.start();
+    // The sound thread loads the module when asked to; give it the time.
+    QElapsedTimer clock;
+    clock.start();
+    const int wait = which == "start" ? 60000 : 500;
+    while (!audioModuleLoaded() && clock.elapsed() < wait)
+        QTest::qWait(10);
+    std::printf("%s", audioModuleLoaded() ? "audio" : "silent");
+    return 0;
+}
+
+// The game on the real store ends by exit() from inside the event loop, as
+// the X11 plugin ends it when the display goes: "exit-idle" with the credit
+// changed, "exit-spin" at the first yield after a spin booked its bet.
+int exitProbe(const QByteArray& which) {
+    QSettingsStore settings(storeIn(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    Doubles d;
+    HookYield yield;
+    Services s = d.services();
+    s.settings = &settings;
+    s.yield = &yield;
+    Game game(s);
+    game.start();
+    const SaveAtExit saving([&game] { game.cabinet.saveAtAbruptEnd(); });
+    const auto end = [] {
+        std::printf("exiting");
+        std::fflush(stdout);
+        std::exit(1);
+    };
+    if (which == "exit-idle") {
+        game.machine.profile.bank = 654;
+        QTimer::singleShot(0, end);
+    } else {
+        yield.hook = [&game, end] {
+            if (game.machine.profile.games > 0)
+                end();
+        };
+        for (int stop : MachineFixture::findStops(1, 20, quiet))
+            d.random.queued.push_back(stop);
+        QTimer::singleShot(0, [&game] { game.window.play[1]->press(); });
+    }
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QByteArray which = qgetenv("BREV_PROBE");
+    QApplication app(argc, argv);
+    if (which.startsWith("start"))
+        return startProbe(which);
+    if (which.startsWith("exit"))
+        return exitProbe(which);
+    TestProcess test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_process.moc"

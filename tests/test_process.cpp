@@ -300,19 +300,22 @@ void TestProcess::anExitUnderTheGameSavesToTheStore() {
 void TestProcess::theStoreLockKeepsOneCopyPerStore() {
     QTemporaryDir dir;
     const QString store = storeIn(dir.filePath(QStringLiteral("config")));
+    const QString lockFile = StoreLockFile::lockFileOf(store);
     StoreLockFile first(store);
     StoreLockFile second(store);
     QVERIFY(first.acquire()); // makes the store's folder
-    QVERIFY(QFile::exists(StoreLockFile::lockFileOf(store)));
+    QVERIFY(QFile::exists(lockFile));
     QVERIFY(first.acquire());
     QVERIFY(!second.acquire());
+    second.release(); // the end of a refused copy leaves the holder's lock alone
+    QVERIFY(QFile::exists(lockFile));
     QVERIFY(!second.acquire());
     first.release();
-    QVERIFY(!QFile::exists(StoreLockFile::lockFileOf(store)));
+    QVERIFY(!QFile::exists(lockFile));
     QVERIFY(second.acquire());
     QVERIFY(!first.acquire());
     // However long a copy has run, its lock holds.
-    QFile held(StoreLockFile::lockFileOf(store));
+    QFile held(lockFile);
     QVERIFY(held.open(QIODevice::ReadWrite));
     QVERIFY(held.setFileTime(QDateTime::currentDateTime().addDays(-2),
                              QFileDevice::FileModificationTime));

@@ -8,14 +8,14 @@
 // - odd: the rest of the input is a whole settings file, loaded through the
 //   real file store.
 // Both variants of the load must then give exactly what the rules say for
-// the texts read; a profile loaded from a file must also save and load back
-// unchanged.
+// the texts read. The profiles loaded from a file are saved into it again:
+// each must load back unchanged, the link setting must read as before, and
+// saving them once more must not change a byte.
 
 #include "cabinet/profile.h"
 #include "platform/doubles.h"
-#include "platform/qsettingsstore.h"
+#include "platform/filesettingsstore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -179,62 +179,60 @@ class OneFlush : public SettingsStore {
 
 QTemporaryDir* files = nullptr;
 
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    check(file.open(QIODevice::ReadOnly), "cannot read the settings file");
+    return file.readAll();
+}
+
+// Saves the six profiles into the store, flushed once.
+void saveAll(SettingsStore& store, const std::array<Profile, 7>& profiles) {
+    OneFlush saves(store);
+    for (int n = 1; n <= 6; ++n)
+        check(SaveProfile(profiles[std::size_t(n)], saves), "saving a profile failed");
+    check(store.flush(), "writing the settings file failed");
+}
+
 void fuzzFile(const std::uint8_t* bytes, std::size_t size) {
-    // A fresh name each time: QSettings caches what it parsed by file name.
-    static unsigned long long serial = 0;
-    ++serial;
-    const QString path = files->filePath(QStringLiteral("in%1.ini").arg(serial));
-    const QString copy = files->filePath(QStringLiteral("out%1.ini").arg(serial));
-    const QString reparsed = files->filePath(QStringLiteral("back%1.ini").arg(serial));
+    const QString path = files->filePath(QStringLiteral("brev.conf"));
     {
         QFile out(path);
-        check(out.open(QIODevice::WriteOnly), "cannot write the settings file");
+        check(out.open(QIODevice::WriteOnly | QIODevice::Truncate),
+              "cannot write the settings file");
         out.write(reinterpret_cast<const char*>(bytes), qint64(size));
     }
+    const QString links = QStringLiteral("links");
+    const QString moreslots = QStringLiteral("moreslots");
+    std::array<Profile, 7> loaded;
+    std::optional<QString> link;
     {
         // Whatever a hand-edited file gave, the program saves it in its own
-        // form and reads the same back. A name that is not valid text (a
-        // lone surrogate from an escape) cannot be stored as UTF-8 and is
-        // left out.
-        QSettingsStore store(path);
-        std::array<Profile, 7> loaded;
-        {
-            QSettingsStore target(copy);
-            OneFlush saves(target);
-            for (int n = 1; n <= 6; ++n) {
-                checkLoads(store, n);
-                Profile& p = loaded[std::size_t(n)];
-                LoadProfile(p, n, LoadVariant::Selection, store);
-                if (p.currentplayer.isValidUtf16())
-                    check(SaveProfile(p, saves), "saving to a fresh file failed");
-            }
-            check(target.flush(), "writing the fresh file failed");
-        }
-        // Read back from a copy under a new name, so that the file itself
-        // is parsed and not QSettings' cache of what it wrote.
-        check(QFile::copy(copy, reparsed), "cannot copy the saved file");
-        QSettingsStore reread(reparsed);
+        // form over the file and reads the same back.
+        FileSettingsStore store(path);
         for (int n = 1; n <= 6; ++n) {
-            const Profile& p = loaded[std::size_t(n)];
-            if (!p.currentplayer.isValidUtf16())
-                continue;
-            Profile back;
-            LoadProfile(back, n, LoadVariant::Selection, reread);
-            check(same(back, p), "a saved profile loads back different");
+            checkLoads(store, n);
+            LoadProfile(loaded[std::size_t(n)], n, LoadVariant::Selection, store);
         }
+        link = store.read(links, moreslots);
+        saveAll(store, loaded);
     }
-    QFile::remove(path);
-    QFile::remove(copy);
-    QFile::remove(reparsed);
+    const QByteArray saved = bytesOf(path);
+    FileSettingsStore reread(path);
+    for (int n = 1; n <= 6; ++n) {
+        Profile back;
+        LoadProfile(back, n, LoadVariant::Selection, reread);
+        check(same(back, loaded[std::size_t(n)]), "a saved profile loads back different");
+    }
+    check(reread.read(links, moreslots) == link, "the link setting reads different after a save");
+    saveAll(reread, loaded);
+    check(bytesOf(path) == saved, "saving the same profiles again changed the file");
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // QSettings needs an application object; the files live in a directory
-    // of their own.
-    static QCoreApplication app(*argc, *argv);
-    // In memory where the system has it: every save replaces a file.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The file lives in a directory of its own, in memory where the system
+    // has it: every input saves it twice.
     static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
                                  ? QStringLiteral("/dev/shm/brev-fuzz-XXXXXX")
                                  : QDir::tempPath() + QStringLiteral("/brev-fuzz-XXXXXX"));

@@ -46,10 +46,9 @@ run() {
 }
 
 run fuzz_wave "-max_len=4096" "$seeds/wave" "$seeds/sounds"
-# QSettings keeps the files it parsed in a cache of its own, which a leak
-# check after every input would mistake for growth and scan for: the check
-# runs once, at the end.
-run fuzz_profile "-max_len=1024 -detect_leaks=0" "$seeds/profile"
+# The store reads a file with no allocation beyond a few times its size:
+# any single allocation above 4 MB fails the run.
+run fuzz_profile "-max_len=1024 -malloc_limit_mb=4" "$seeds/profile"
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "fuzzing failed: ${failed[*]} (inputs under $builddir/artifacts)"

@@ -3,10 +3,10 @@
 #include "cabinet/art.h"
 #include "cabinet/game.h"
 #include "platform/desktoplink.h"
+#include "platform/filesettingsstore.h"
 #include "platform/firstpaint.h"
 #include "platform/production.h"
 #include "platform/production_end.h"
-#include "platform/qsettingsstore.h"
 #include "platform/qtmessagebox.h"
 #include "platform/qtscreendpi.h"
 #include "platform/qtsound.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     brev::EventLoopYield yield;
     brev::MtRandom random;
     brev::QtSound sound;
-    brev::QSettingsStore settings;
+    brev::FileSettingsStore settings;
     brev::QtMessageBox messages;
     const auto display = brev::makeDisplayMode();
     brev::DesktopLink link;

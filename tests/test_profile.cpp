@@ -1,9 +1,11 @@
 #include "cabinet/profile.h"
 #include "platform/doubles.h"
-#include "platform/qsettingsstore.h"
+#include "platform/filesettingsstore.h"
+#include "profile_checks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,14 +14,14 @@
 #include <unistd.h>
 
 using namespace brev;
+using brev::testing::compareProfiles;
 
 Q_DECLARE_METATYPE(brev::LoadVariant)
 
 namespace {
 
 // A profile file in a temporary directory, read back the way a later run of
-// the game reads it: from the bytes on disk (Qt shares one parsed copy of a
-// file within a process, so the check opens a fresh copy of the file).
+// the game reads it: by a fresh store over the bytes on disk.
 struct StoreFile {
     QTemporaryDir dir;
     QString path() const { return dir.filePath("brev.conf"); }
@@ -27,29 +29,13 @@ struct StoreFile {
         QFile file(path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    Profile reload(int n) {
-        const QString copy = dir.filePath(QString("reread%1.conf").arg(++copies));
-        QFile::remove(copy);
-        QFile::copy(path(), copy);
-        QSettingsStore store(copy);
+    Profile reload(int n) const {
+        FileSettingsStore store(path());
         Profile p;
         LoadProfile(p, n, LoadVariant::Selection, store);
         return p;
     }
-    int copies = 0;
 };
-
-void compareProfiles(const Profile& actual, const Profile& expected) {
-    QCOMPARE(actual.winroll, expected.winroll);
-    QCOMPARE(actual.reelspeed, expected.reelspeed);
-    QCOMPARE(actual.amountinvested, expected.amountinvested);
-    QCOMPARE(actual.wager, expected.wager);
-    QCOMPARE(actual.total, expected.total);
-    QCOMPARE(actual.bank, expected.bank);
-    QCOMPARE(actual.games, expected.games);
-    QCOMPARE(actual.currentplayer, expected.currentplayer);
-    QCOMPARE(actual.playernumber, expected.playernumber);
-}
 
 const QStringList numberKeys{"winroll", "reelspeed", "amountinvested", "wager",
                              "total",   "bank",      "games"};
@@ -183,7 +169,7 @@ class TestProfile : public QObject {
         compareProfiles(loaded, saved);
 
         StoreFile file;
-        QSettingsStore store(file.path());
+        FileSettingsStore store(file.path());
         QVERIFY(SaveProfile(saved, store));
         compareProfiles(file.reload(number), saved);
     }
@@ -373,9 +359,9 @@ class TestProfile : public QObject {
 
         MemorySettings memory;
         StoreFile file;
-        QSettingsStore qsettings(file.path());
+        FileSettingsStore fileStore(file.path());
         SettingsStore& store =
-            fault == Fault::MemoryRefuses ? static_cast<SettingsStore&>(memory) : qsettings;
+            fault == Fault::MemoryRefuses ? static_cast<SettingsStore&>(memory) : fileStore;
         QVERIFY(SaveProfile(kept, store));
         const QByteArray before = file.bytes();
 
@@ -401,8 +387,8 @@ class TestProfile : public QObject {
             compareProfiles(file.reload(1), later);
     }
 
-    // Texts only a hand edit can leave: an unquoted list, and a file Qt
-    // cannot fully parse, which must still be saved over.
+    // Texts only a hand edit can leave: an unquoted list, and a file that
+    // cannot be fully parsed, which must still be saved over.
     void handEditedFile() {
         StoreFile file;
         {
@@ -410,7 +396,7 @@ class TestProfile : public QObject {
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write("[player1]\nbank=1,5\ncurrentplayer=a,b\nreelspeed=2\n[player3\n");
         }
-        QSettingsStore store(file.path());
+        FileSettingsStore store(file.path());
         Profile p;
         LoadProfile(p, 1, LoadVariant::StartUp, store);
         QCOMPARE(p.bank, 0);
@@ -427,10 +413,16 @@ class TestProfile : public QObject {
         p.playernumber = "2";
         p.currentplayer = "Home";
         {
-            QSettingsStore store;
+            FileSettingsStore store;
             QVERIFY(SaveProfile(p, store));
         }
-        QFile file(configHome_.filePath("brev/brev.conf"));
+        // Where the earlier, QSettings-based store kept it.
+        const QString path = configHome_.filePath("brev/brev.conf");
+        QCOMPARE(
+            userStorePath(),
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, "brev", "brev").fileName());
+        QCOMPARE(userStorePath(), path);
+        QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
         QVERIFY(text.contains("[player2]"));

@@ -123,6 +123,7 @@ bank=1,5
 currentplayer=a,b
 reelspeed=" 2"
 games=@Variant(\0\0\0\x7f\0\0\0\nQByteArray\0)
+amountinvested=@Variant(\0\0\0\x14\xff\xff\xff\xff\0)
 wager=@ByteArray(12)
 total=\x0031
 winroll=@Invalid()
@@ -131,3 +132,10 @@ bank=3
 [%U0070layer4]
 currentplayer="q\"uoted\" ; not a comment" ; comment
 '
+ini cut-short '[links]
+moreslots=https://example.org/a?b=c ; note
+[player2]
+currentplayer=@@Bo
+bank=-5
+[player1]
+currentplayer="Ann \'

@@ -90,7 +90,7 @@ bool isTemporaryOf(const QString& name, const QString& store) {
 
 void removeTemporaries(const QString& folder, const QString& store) {
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
         if (isTemporaryOf(name, store))
             QFile::remove(dir.filePath(name));
 }

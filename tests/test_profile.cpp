@@ -147,6 +147,8 @@ class TestProfile : public QObject {
             << 5 << qint32(0) << qint32(0) << qint16(8) << "@Invalid() \"q\" ;#[x]=\\ \t end";
         QTest::newRow("line breaks in the name")
             << 5 << qint32(0) << qint32(0) << qint16(8) << "one\r\ntwo\rthree";
+        QTest::newRow("a byte-order mark after an escape")
+            << 5 << qint32(0) << qint32(0) << qint16(8) << QString::fromUtf8("\x01\uFEFFBo");
         QTest::newRow("letters beyond Latin-1")
             << 5 << qint32(0) << qint32(0) << qint16(8) << QString::fromUtf8("Zoë 名前 ✓");
     }

@@ -1,5 +1,6 @@
 #include "platform/storetext.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 #include <array>
 
@@ -253,7 +254,10 @@ std::optional<QString> decodeValue(QByteArrayView str) {
             qsizetype j = i + 1;
             while (j < size && str[j] != '\\' && str[j] != '"' && str[j] != ',')
                 ++j;
-            text += QString::fromUtf8(str.sliced(i, j - i));
+            // A byte-order mark inside a value is a character of the text.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                          QStringDecoder::Flag::ConvertInitialBom);
+            text += utf8.decode(str.sliced(i, j - i));
             i = j;
         }
     }

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     const auto display = brev::makeDisplayMode();
     brev::DesktopLink link;
     brev::QtScreenDpi dpi;
-    brev::StoreLockFile lock(brev::userStoreFile());
+    brev::StoreLockFile lock(brev::userStorePath());
     brev::ExitTerminator terminator([&lock] { lock.release(); });
     const brev::Services services{&pause,        &yield, &random, &sound,      &settings, &messages,
                                   display.get(), &link,  &dpi,    &terminator, &lock};

@@ -4,7 +4,7 @@
 // part in child processes: the game itself, or this program as a probe.
 
 #include "machine_fixture.h"
-#include "platform/qsettingsstore.h"
+#include "platform/filesettingsstore.h"
 #include "platform/qtsound.h"
 #include "platform/storelockfile.h"
 #include "platform/systemend.h"
@@ -30,12 +30,12 @@ QString storeIn(const QString& configHome) {
 }
 
 QString stored(const QString& store, const QString& key) {
-    QSettingsStore settings(store);
+    FileSettingsStore settings(store);
     return settings.read(QStringLiteral("player1"), key).value_or(QStringLiteral("(missing)"));
 }
 
 void seed(const QString& store, int bank) {
-    QSettingsStore settings(store);
+    FileSettingsStore settings(store);
     settings.write(QStringLiteral("player1"), QStringLiteral("bank"), QString::number(bank));
     settings.write(QStringLiteral("player1"), QStringLiteral("reelspeed"), QStringLiteral("1"));
     QVERIFY(settings.flush());
@@ -439,7 +439,7 @@ int startProbe(const QByteArray& which) {
 // the X11 plugin ends it when the display goes: "exit-idle" with the credit
 // changed, "exit-spin" at the first yield after a spin booked its bet.
 int exitProbe(const QByteArray& which) {
-    QSettingsStore settings(storeIn(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    FileSettingsStore settings(storeIn(qEnvironmentVariable("XDG_CONFIG_HOME")));
     Doubles d;
     HookYield yield;
     Services s = d.services();

@@ -2,15 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace brev {
-
-QString userStoreFile() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("brev"),
-                     QStringLiteral("brev"))
-        .fileName();
-}
 
 QString StoreLockFile::lockFileOf(const QString& storeFile) {
     // Not the store's name with ".lock": the store's own writer may take

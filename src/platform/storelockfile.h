@@ -10,9 +10,6 @@
 
 namespace brev {
 
-// The file of the user's own settings store.
-QString userStoreFile();
-
 class StoreLockFile : public StoreLock {
   public:
     // Guards the store kept in `storeFile`; nothing is touched before

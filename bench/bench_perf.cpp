@@ -10,9 +10,15 @@
 //     1 and 10: the real machine in this process with the production pause and
 //     a real window, scripted losing stops, the whole of SpinEngine::runSpin
 //     timed and nothing subtracted;
-//  4. the CPU time brev uses in 10 s of sitting idle after start-up.
+//  4. the CPU time brev uses in 10 s of sitting idle after start-up;
+//  5. the share of a core (all threads, user + system) that the real machine
+//     in this process uses over 20 s of its event loop after a scripted bet:
+//     one whose spin pays several lines and shows scatters and a wild, so
+//     that the winning-line display, the scatter and wild animations and the
+//     roll-up run; and one that awards the free spins, so that the series
+//     plays itself (reel animations included).
 //
-//   bench_perf [runs] [startup] [idle] [animation]
+//   bench_perf [runs] [startup] [idle] [displays] [animation]
 //
 // runs: start-up runs of each program (default 9); naming parts runs only
 // those.
@@ -29,6 +35,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cctype>
@@ -42,6 +50,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
@@ -334,21 +343,34 @@ struct AnimationFigures {
     double firstRatio = 0; // the first spin's, which brings in the whole strips
 };
 
-// Stops (drawn from a seeded generator) that pay nothing and start no
-// animation, so the spin is the reel animation and little else.
-std::array<int, 5> losingStops(unsigned seed) {
+rules::Tally tallyOf(const std::array<int, 5>& stops) {
+    rules::Tally t;
+    rules::clearTally(t);
+    for (int r = 1; r <= 5; ++r)
+        rules::tallyReel(t, r, stops[std::size_t(r - 1)]);
+    return t;
+}
+
+// Stops (drawn from a seeded generator) whose spin at 20 lines and a bet of 1
+// per line satisfies `wanted`.
+template <typename Wanted> std::array<int, 5> stopsWhere(unsigned seed, Wanted wanted) {
     ScriptedRandom draw(seed);
     for (;;) {
         std::array<int, 5> stops{};
-        rules::Tally t;
-        rules::clearTally(t);
-        for (int r = 1; r <= 5; ++r) {
-            stops[std::size_t(r - 1)] = draw.uniform(rules::kStops);
-            rules::tallyReel(t, r, stops[std::size_t(r - 1)]);
-        }
-        if (rules::evaluate(t, 1, 20).spinwin == 0 && t.wildcount == 0 && t.scattercount == 0)
+        for (int& stop : stops)
+            stop = draw.uniform(rules::kStops);
+        const rules::Tally t = tallyOf(stops);
+        if (wanted(t, rules::evaluate(t, 1, 20)))
             return stops;
     }
+}
+
+// Stops that pay nothing and start no animation, so the spin is the reel
+// animation and little else.
+std::array<int, 5> losingStops(unsigned seed) {
+    return stopsWhere(seed, [](const rules::Tally& t, const rules::Pays& p) {
+        return p.spinwin == 0 && t.wildcount == 0 && t.scattercount == 0;
+    });
 }
 
 void settle(int ms) {
@@ -358,35 +380,49 @@ void settle(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The real machine in this process on `pause` and the production yield and
+// sound, its window shown on the X server and exposed; profile 1 holds a
+// large credit and the reel speed `speed`.
+struct LiveGame {
+    LiveGame(Pause& pause, int speed) {
+        Services s = d.services();
+        s.pause = &pause;
+        s.yield = &yield;
+        s.sound = &sound;
+        d.settings.values["player1/bank"] = QStringLiteral("1000000");
+        d.settings.values["player1/reelspeed"] = QString::number(speed);
+        d.settings.values["player1/winroll"] = QStringLiteral("1");
+        game = std::make_unique<Game>(s);
+        game->start();
+        QElapsedTimer wait;
+        wait.start();
+        while (!(game->window.windowHandle() && game->window.windowHandle()->isExposed()) &&
+               wait.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        settle(500);
+    }
+    // The next spin stops at `stops`.
+    void script(const std::array<int, 5>& stops) {
+        d.random.push({stops[0], stops[1], stops[2], stops[3], stops[4]});
+    }
+
+    Doubles d;
+    EventLoopYield yield;
+    QtSound sound;
+    std::unique_ptr<Game> game;
+};
+
 AnimationFigures animation(int speed, int spins) {
     SummingPause pause;
-    EventLoopYield yield;
-    Doubles d;
-    QtSound sound;
-    Services s = d.services();
-    s.pause = &pause;
-    s.yield = &yield;
-    s.sound = &sound;
-    d.settings.values["player1/bank"] = QStringLiteral("1000000");
-    d.settings.values["player1/reelspeed"] = QString::number(speed);
-    Game game(s);
-    game.start();
-    QElapsedTimer wait;
-    wait.start();
-    while (!(game.window.windowHandle() && game.window.windowHandle()->isExposed()) &&
-           wait.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    settle(500);
-
+    LiveGame live(pause, speed);
     std::vector<double> wall, pauses, ratios;
-    game.machine.g.linebet = 1;
+    live.game->machine.g.linebet = 1;
     for (int i = 0; i < spins; ++i) {
-        const auto stops = losingStops(unsigned(i + 1));
-        d.random.push({stops[0], stops[1], stops[2], stops[3], stops[4]});
+        live.script(losingStops(unsigned(i + 1)));
         pause.total = 0;
         QElapsedTimer clock;
         clock.start();
-        game.spin.runSpin();
+        live.game->spin.runSpin();
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         wall.push_back(ms);
         pauses.push_back(double(pause.total));
@@ -394,6 +430,63 @@ AnimationFigures animation(int speed, int spins) {
         settle(200);
     }
     return {median(wall), median(pauses), median(ratios), ratios.front()};
+}
+
+// --- 5: the win displays and a free-spin series in this process ---------------
+
+double processCpuMs() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return cpuMsOf(use);
+}
+
+// Stops whose spin pays several lines, shows two scatters or more and a wild
+// or two (no award): every win display runs.
+std::array<int, 5> everyDisplayStops() {
+    return stopsWhere(1, [](const rules::Tally& t, const rules::Pays& p) {
+        int lines = 0;
+        for (int k = 1; k <= 20; ++k)
+            lines += p.winline[std::size_t(k)] > 0;
+        return lines >= 3 && t.scattercount >= 2 && t.wildcount >= 1 && t.wildcount <= 2;
+    });
+}
+
+// Stops that award the free spins.
+std::array<int, 5> awardStops() {
+    return stopsWhere(1,
+                      [](const rules::Tally& t, const rules::Pays&) { return t.wildcount == 3; });
+}
+
+struct DisplayCpu {
+    double percent = 0; // of one core, all threads of the process
+    double cpuMs = 0;
+    double wallMs = 0;
+};
+
+// The CPU this whole process uses over `seconds` of the event loop after a bet
+// of 1 per line on `stops`, with the production pause and a real window: the
+// win displays of that spin, or the free-spin series that it starts.
+DisplayCpu displayCpu(const std::array<int, 5>& stops, int seconds) {
+    SystemPause pause;
+    LiveGame live(pause, 1);
+    live.script(stops);
+    // A fresh profile has won nothing before: the governor draws its coin
+    // (1: the spin stands) only when this spin wins.
+    if (rules::evaluate(tallyOf(stops), 1, 20).spinwin > 0)
+        live.d.random.push({1});
+    live.game->window.play[1]->press();
+
+    const double cpuBefore = processCpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    DisplayCpu f;
+    f.cpuMs = processCpuMs() - cpuBefore;
+    f.wallMs = double(clock.nsecsElapsed()) / 1e6;
+    f.percent = 100.0 * f.cpuMs / f.wallMs;
+    return f;
 }
 
 // --- Report ------------------------------------------------------------------
@@ -479,8 +572,26 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
+    std::optional<QApplication> app;
+    if (wanted("displays") || wanted("animation"))
+        app.emplace(argc, argv);
+
+    if (wanted("displays")) {
+        constexpr int kSeconds = 20;
+        const DisplayCpu wins = displayCpu(everyDisplayStops(), kSeconds);
+        row("CPU in 20 s of win displays", fmt("%.2f %%", wins.percent), "", std::nan(""),
+            "<= 1 % of a core");
+        row("  its CPU time (user + sys)", fmt("%.0f ms", wins.cpuMs), "", std::nan(""),
+            "(all threads)");
+        const DisplayCpu series = displayCpu(awardStops(), kSeconds);
+        row("CPU in 20 s of a free-spin series", fmt("%.2f %%", series.percent), "", std::nan(""),
+            "<= 1 % of a core");
+        row("  its CPU time (user + sys)", fmt("%.0f ms", series.cpuMs), "", std::nan(""),
+            "(all threads)");
+        std::fflush(stdout);
+    }
+
     if (wanted("animation")) {
-        QApplication app(argc, argv);
         for (int speed : {1, 10}) {
             const AnimationFigures a = animation(speed, 5);
             const std::string what = "reel animation, reel speed " + std::to_string(speed);

@@ -4,6 +4,7 @@
 #include "display/linecycle.h"
 #include "display/paylinedrawing.h"
 #include "machine_fixture.h"
+#include <QScreen>
 
 using namespace brev;
 using namespace brev::testing;
@@ -40,6 +41,24 @@ void prepare(MachineFixture& f, const QList<int>& lines, int run) {
     f.w().Timer1->setEnabled(true);
 }
 
+int paidLines(const rules::Pays& p) {
+    int lines = 0;
+    for (int k = 1; k <= 20; ++k)
+        lines += p.winline[std::size_t(k)] > 0;
+    return lines;
+}
+
+// A machine whose yields run the waiting events (so its timers run from the
+// event loop) and whose pauses run a test's hook.
+struct LiveMachine {
+    HookPause pause;
+    CountingYield yield{true};
+    MachineFixture f{[this](Services& s) {
+        s.pause = &pause;
+        s.yield = &yield;
+    }};
+};
+
 bool segmentsShown(BrevWindow& w) {
     for (int i = 1; i <= 6; ++i)
         if (!w.Lineflash[std::size_t(i)].visible)
@@ -67,6 +86,7 @@ class TestLineDisplay : public QObject {
     void paidCells();
     void noWinningLineInRangeStopsTheDisplay();
     void winningSpinShowsItsLinesInTurn();
+    void screenAtEveryTickMatchesAFullRepaint();
 };
 
 void TestLineDisplay::blinkPattern_data() {
@@ -219,20 +239,14 @@ void TestLineDisplay::noWinningLineInRangeStopsTheDisplay() {
 void TestLineDisplay::winningSpinShowsItsLinesInTurn() {
     // A real spin that pays two or more lines, the display then run by its
     // timer from the event loop; each pause records the line on screen.
-    HookPause pause;
-    CountingYield yield(true);
-    MachineFixture f([&](Services& s) {
-        s.pause = &pause;
-        s.yield = &yield;
-    });
+    LiveMachine live;
+    HookPause& pause = live.pause;
+    MachineFixture& f = live.f;
     f.start(1000);
     f.profile().winroll = 0;
     const auto stops =
         MachineFixture::findStops(1, 20, [](const rules::Tally& t, const rules::Pays& p) {
-            int lines = 0;
-            for (int k = 1; k <= 20; ++k)
-                lines += p.winline[std::size_t(k)] > 0;
-            return lines >= 2 && t.wildcount == 0 && t.scattercount < 2;
+            return paidLines(p) >= 2 && t.wildcount == 0 && t.scattercount < 2;
         });
     f.script(stops, 1);
     QStringList shown;
@@ -259,6 +273,51 @@ void TestLineDisplay::winningSpinShowsItsLinesInTurn() {
             expected << QString::number(won[i]) + (i == 0 ? first : later)[t];
     expected << QString::number(won.front()) + "+";
     QCOMPARE(shown.mid(0, ticks), expected);
+}
+
+void TestLineDisplay::screenAtEveryTickMatchesAFullRepaint() {
+    // A spin that pays several lines and shows scatters and a wild, so the
+    // line display, the scatter and wild animations and the roll-up all
+    // repaint parts of the window. At every line tick's pause, when what has
+    // changed is painted, the window as it stands on screen must equal a
+    // repaint of the whole window.
+    LiveMachine live;
+    HookPause& pause = live.pause;
+    MachineFixture& f = live.f;
+    f.start(1000);
+    BrevWindow& w = f.w();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto stops =
+        MachineFixture::findStops(1, 20, [](const rules::Tally& t, const rules::Pays& p) {
+            return paidLines(p) >= 2 && t.scattercount >= 2 && t.wildcount == 1;
+        });
+    f.script(stops, 1);
+
+    const auto onScreen = [&w] {
+        return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    int ticks = 0;
+    QStringList differing;
+    pause.hook = [&](int ms) {
+        if (ms != 150)
+            return;
+        ++ticks;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const QImage screen = onScreen();
+        const QImage full = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (screen.isNull() || screen != full)
+            differing << QStringLiteral("tick %1 (line %2%3)")
+                             .arg(ticks)
+                             .arg(f.g().showpos)
+                             .arg(f.g().flashphase == 1 ? "+" : "-");
+    };
+    f.w().play[1]->press();
+    QVERIFY(w.Timer1->enabled() && w.Timer2->enabled() && w.Timer4->enabled());
+    QVERIFY(w.Timerwincounter->enabled());
+    // Two lines through all their ticks and into the next.
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 20, 20000);
+    pause.hook = nullptr;
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestLineDisplay)

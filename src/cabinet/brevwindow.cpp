@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace brev {
@@ -62,20 +63,52 @@ Surface::Surface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void Surface::paintEvent(QPaintEvent*) {
+namespace {
+
+constexpr int kSegmentWidth = 6;
+
+QLineF segmentLine(const LineSegment& s) {
+    return QLineF(s.x1 / 15.0, s.y1 / 15.0, s.x2 / 15.0, s.y2 / 15.0);
+}
+
+// Every pixel a visible segment may touch: its end points widened by half the
+// pen (the round caps reach as far) and a pixel of smoothing.
+QRect segmentBounds(const LineSegment& s) {
+    if (!s.visible)
+        return {};
+    constexpr double margin = kSegmentWidth / 2.0 + 1;
+    const QLineF line = segmentLine(s);
+    return QRectF(line.p1(), line.p2())
+        .normalized()
+        .adjusted(-margin, -margin, margin, margin)
+        .toAlignedRect();
+}
+
+} // namespace
+
+void Surface::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    if (!background.isNull())
-        p.drawPixmap(0, 0, background);
-    if (!segments)
-        return;
     p.setRenderHint(QPainter::Antialiasing);
-    for (std::size_t i = 1; i < segments->size(); ++i) {
-        const LineSegment& s = (*segments)[i];
-        if (!s.visible)
+    const bool covered =
+        !background.isNull() && !background.hasAlphaChannel() && background.rect().contains(rect());
+    // Rectangle by rectangle: a painter clipped to one rectangle copies the
+    // background straight across, where a clip of many rectangles would blend
+    // the whole picture through it.
+    for (const QRect& r : event->region()) {
+        p.setClipRect(r);
+        if (!covered)
+            p.fillRect(r, Qt::white);
+        if (!background.isNull())
+            p.drawPixmap(r.topLeft(), background, r);
+        if (!segments)
             continue;
-        p.setPen(QPen(s.colour, 6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(s.x1 / 15.0, s.y1 / 15.0), QPointF(s.x2 / 15.0, s.y2 / 15.0));
+        for (std::size_t i = 1; i < segments->size(); ++i) {
+            const LineSegment& s = (*segments)[i];
+            if (!s.visible || !segmentBounds(s).intersects(r))
+                continue;
+            p.setPen(QPen(s.colour, kSegmentWidth, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(segmentLine(s));
+        }
     }
 }
 
@@ -130,6 +163,8 @@ BrevWindow::BrevWindow(QWidget* parent) : QMainWindow(parent) {
     for (int r = 1; r <= 5; ++r) {
         auto* win = new Picture(surface, twipsRect(kReelLeft[std::size_t(r)], 790, 1500, 4500));
         win->setBackground(r == 1 ? QColor(255, 128, 0) : QColor(255, 0, 0));
+        // Its colour fills it: nothing beneath it needs painting.
+        win->setAttribute(Qt::WA_OpaquePaintEvent);
         win->setObjectName(QStringLiteral("Picture%1").arg(r));
         reelwindow[std::size_t(r)] = win;
         auto* strip = new Picture(win, twipsRect(0, r == 1 ? 0 : -45, 1500, 43500));
@@ -281,6 +316,19 @@ BrevWindow::BrevWindow(QWidget* parent) : QMainWindow(parent) {
 
 BrevWindow::~BrevWindow() {
     qApp->removeEventFilter(this);
+}
+
+void BrevWindow::updateSegments() {
+    // A line tick changes a few small segments; repainting the whole surface
+    // would repaint every control on it.
+    QRegion changed;
+    for (std::size_t i = 1; i < Lineflash.size(); ++i) {
+        changed += segmentBounds(segmentsOnScreen_[i]);
+        changed += segmentBounds(Lineflash[i]);
+    }
+    segmentsOnScreen_ = Lineflash;
+    if (!changed.isEmpty())
+        surface->update(changed);
 }
 
 void BrevWindow::hideCellBoxes() {

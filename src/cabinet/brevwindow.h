@@ -109,8 +109,9 @@ class BrevWindow : public QMainWindow {
     // The window is asked to close (close box or system).
     std::function<void()> onQueryUnload;
 
-    // Moves a line segment (twips) and shows or hides it.
-    void updateSegments() { surface->update(); }
+    // Puts the segments' new places, colours and visibility on screen:
+    // repaints only where they were shown and where they show now.
+    void updateSegments();
 
     // Hides every cell box 1..15.
     void hideCellBoxes();
@@ -120,6 +121,10 @@ class BrevWindow : public QMainWindow {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // The segments as the last updateSegments put them on screen.
+    std::array<LineSegment, 7> segmentsOnScreen_{};
 };
 
 } // namespace brev

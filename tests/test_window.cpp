@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QPainter>
 
 using namespace brev;
 using namespace brev::testing;
@@ -27,6 +28,7 @@ class TestWindow : public QObject {
     void growingLabelsKeepTheirLeftEdge();
     void panelsLieAboveTheReels();
     void noMoneyPanelIsOpaque();
+    void stretchedFaceLooksScaledAfterEveryChange();
 };
 
 void TestWindow::clientArea() {
@@ -234,6 +236,50 @@ void TestWindow::noMoneyPanelIsOpaque() {
     for (const QPoint at : {QPoint(panel.left() + 8, panel.center().y()),
                             QPoint(panel.right() - 8, panel.center().y())})
         QCOMPARE(shot.pixelColor(at), QColor(255, 0, 0));
+}
+
+void TestWindow::stretchedFaceLooksScaledAfterEveryChange() {
+    // A face with soft, partly transparent edges on a coloured plate: the
+    // button must look exactly like the face drawn smoothly scaled to it, also
+    // after its face or its size has changed.
+    const auto face = [](const QColor& colour) {
+        QImage image(91, 41, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient shade(0, 0, 91, 41);
+        shade.setColorAt(0, colour);
+        shade.setColorAt(1, QColor(255, 255, 255, 60));
+        p.setBrush(shade);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawRoundedRect(QRectF(1, 1, 89, 39), 9, 9);
+        return QPixmap::fromImage(image);
+    };
+    QWidget plate;
+    plate.resize(200, 100);
+    plate.setAutoFillBackground(true);
+    QPalette palette = plate.palette();
+    palette.setColor(QPalette::Window, QColor(40, 150, 60));
+    plate.setPalette(palette);
+    PicButton button(&plate, QRect(10, 20, 87, 43));
+    const auto expected = [&] {
+        QImage image(plate.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(40, 150, 60));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(button.geometry(), button.face());
+        return image;
+    };
+    const auto shown = [&] {
+        return plate.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+
+    button.setFace(face(QColor(200, 40, 40, 200)));
+    QCOMPARE(shown(), expected());
+    button.setFace(face(QColor(40, 40, 200, 160)));
+    QCOMPARE(shown(), expected());
+    button.resize(120, 50);
+    QCOMPARE(shown(), expected());
 }
 
 QTEST_MAIN(TestWindow)

@@ -97,6 +97,10 @@ Picture::Picture(QWidget* parent, QRect geometry) : QWidget(parent) {
 }
 
 void Picture::setPicture(const QPixmap& picture) {
+    // The same picture again (an animation frame that has not moved on)
+    // changes nothing on screen.
+    if (picture.cacheKey() == picture_.cacheKey())
+        return;
     picture_ = picture;
     update();
 }
@@ -158,7 +162,7 @@ void PicButton::paintEvent(QPaintEvent*) {
         inner.translate(1, 1);
     if (!face_.isNull()) {
         if (fit_ == Fit::Stretch)
-            p.drawPixmap(inner, face_);
+            p.drawPixmap(inner.topLeft(), scaledFace(inner.size()));
         else
             p.drawPixmap(inner.center() - QPoint(face_.width() / 2, face_.height() / 2), face_);
     }
@@ -175,6 +179,24 @@ void PicButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(QColor(0, 0, 0, 140), 1, Qt::DotLine));
         p.drawRect(inner.adjusted(2, 2, -3, -3));
     }
+}
+
+const QPixmap& PicButton::scaledFace(QSize size) {
+    // Smoothing a face to the button's size is costly; it is done once per
+    // face and size, painted exactly as a scaled drawing would paint it.
+    if (face_.size() == size)
+        return face_;
+    if (scaledFace_.size() != size || scaledFaceOf_ != face_.cacheKey()) {
+        QPixmap scaled(size);
+        scaled.fill(Qt::transparent);
+        QPainter p(&scaled);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(scaled.rect(), face_);
+        p.end();
+        scaledFace_ = scaled;
+        scaledFaceOf_ = face_.cacheKey();
+    }
+    return scaledFace_;
 }
 
 void PicButton::setPressedByKeys(bool on) {

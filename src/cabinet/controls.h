@@ -107,7 +107,11 @@ class PicButton : public QAbstractButton {
     void keyReleaseEvent(QKeyEvent* e) override;
 
   private:
+    const QPixmap& scaledFace(QSize size);
+
     QPixmap face_;
+    QPixmap scaledFace_;
+    qint64 scaledFaceOf_ = 0;
     Fit fit_;
     int bevel_ = 0;
     bool dimWhenDisabled_ = true;

@@ -7,33 +7,19 @@
 
 namespace brev {
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The system's sleep wakes late by its timer slack and the scheduler's delay,
-// often a quarter of a millisecond; over the hundreds of frames of a reel
-// animation that would stretch it by several per cent. So the pause sleeps
-// until shortly before its end and yields the processor for the rest.
-constexpr std::chrono::microseconds kWakeMargin{500};
-
-void sleepUntil(Clock::time_point end) {
-    std::this_thread::sleep_until(end - kWakeMargin);
-    while (Clock::now() < end)
-        std::this_thread::yield();
-}
-
-} // namespace
-
 void SystemPause::sleep(int ms) {
     // The pause runs from this call, and the frame is painted within it:
-    // so a frame lasts its pause, not its pause and its painting.
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    // so a frame lasts its pause, not its pause and its painting. The sleep
+    // wakes a little late (by a tenth or two of a millisecond, the system's
+    // timer slack and scheduling), which stretches a reel animation by a per
+    // cent or two; spinning through the last half millisecond instead costs as
+    // much processor time as painting the frame.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     // Deliver only the pending paint requests, so the frame is on screen
     // while clicks, keys and timers keep waiting: painting the window also
     // hands the new frame to the window system.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    sleepUntil(end);
+    std::this_thread::sleep_until(end);
 }
 
 void EventLoopYield::processEvents() {

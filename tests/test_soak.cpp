@@ -43,6 +43,8 @@ constexpr int kDefaultActions = 10'000;
 constexpr int kDefaultActions = 30'000;
 #endif
 constexpr std::uint64_t kDefaultSeed = 20240611;
+// The lines of the last actions that a failure report shows.
+constexpr std::size_t kHistoryLines = 16;
 
 // Seeded, independent draws, each one logged for the ledger to read back.
 class LoggedDraw : public RandomDraw {
@@ -221,11 +223,12 @@ class Soak {
         return enabledFlag(control) && shownFlag(control);
     }
     // Nothing runs the event loop (the test plays its timers itself), so the
-    // events Qt posts (repaints, layouts, closed windows to delete) are
-    // delivered now and then lest they pile up; no machine handler is among
-    // them.
+    // events Qt posts (repaints, layouts, closed windows to delete) and those
+    // of the window system (a window shown or hidden is exposed or not) are
+    // delivered now and then lest they pile up. The timers are left out; no
+    // machine handler is among the rest.
     static void deliverPosted() {
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -1124,8 +1127,6 @@ QString Soak::run() {
     for (int i = 0; i < n_; ++i) {
         const Act act = nextAction();
         history_.push_back(QStringLiteral("%1: %2").arg(i).arg(nameOf(act)));
-        if (history_.size() > 16)
-            history_.pop_front();
         note(QStringLiteral("action: ") + nameOf(act));
 
         draws_.log.clear();
@@ -1144,6 +1145,8 @@ QString Soak::run() {
         for (const Inside& in : inside_)
             history_.push_back(
                 QStringLiteral("   inside: %1%2").arg(nameOf(in.act), in.held ? " (held)" : ""));
+        while (history_.size() > kHistoryLines)
+            history_.pop_front();
 
         QString wrong = verify();
         if (wrong.isEmpty() && t_.ended && !m().ended)

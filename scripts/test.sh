@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds brev and its tests, and runs every test
 # headless. With --sanitize the suite is built and run with AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# (leak detection included) and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,7 @@ bash scripts/deps.sh
 cmake -S . -B "$builddir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$builddir" -j"$(nproc)"
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$builddir" --output-on-failure -j"$(nproc)"

@@ -39,10 +39,9 @@ void printBeforeGovernor(const AllCounts& all, double took) {
     std::printf("%5s %14s %12s %14s %16s\n", "lines", "won (credits)", "RTP %", "P(3 wilds)",
                 "P(win > 1.9 bet)");
     for (const OutcomeCounts& c : all) {
-        std::int64_t won = 0, combos = 0, awards = 0, big = 0;
+        const std::int64_t won = c.won(), combos = c.combinations();
+        std::int64_t awards = 0, big = 0;
         c.forEach([&](std::int32_t win, bool award, std::int64_t n) {
-            won += win * n;
-            combos += n;
             if (award)
                 awards += n;
             if (10 * win > 19 * c.linesplayed)

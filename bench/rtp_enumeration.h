@@ -75,6 +75,17 @@ struct OutcomeCounts {
             add({win, award}, n);
         });
     }
+    // Credits won over the counted combinations, and how many were counted.
+    std::int64_t won() const {
+        std::int64_t sum = 0;
+        forEach([&sum](std::int32_t win, bool, std::int64_t n) { sum += win * n; });
+        return sum;
+    }
+    std::int64_t combinations() const {
+        std::int64_t sum = 0;
+        forEach([&sum](std::int32_t, bool, std::int64_t n) { sum += n; });
+        return sum;
+    }
     // Calls f(spinwin, freeSpinAward, count) for every outcome that occurs.
     template <class F> void forEach(F&& f) const {
         for (int award = 0; award < 2; ++award)

@@ -10,7 +10,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_art_cabinet [rounds]
 
-#include "cabinet/art.h"
+#include "art/art.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>

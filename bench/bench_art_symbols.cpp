@@ -7,7 +7,7 @@
 // CPU time is the steadier figure.
 // Run headless: QT_QPA_PLATFORM=offscreen bench_art_symbols
 
-#include "cabinet/art.h"
+#include "art/art.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

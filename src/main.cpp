@@ -1,6 +1,6 @@
 // The program's entry: the application, the main window, nothing else.
 
-#include "cabinet/art.h"
+#include "art/art.h"
 #include "cabinet/game.h"
 #include "platform/desktoplink.h"
 #include "platform/filesettingsstore.h"

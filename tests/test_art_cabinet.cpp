@@ -2,7 +2,7 @@
 // the reel panels of the background, the suits of the cards and the button
 // faces' lettering.
 
-#include "cabinet/art.h"
+#include "art/art.h"
 #include "cabinet/controls.h"
 #include "display/paylinedrawing.h"
 

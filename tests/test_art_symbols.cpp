@@ -2,7 +2,7 @@
 // the animation frames' holds and changes, the blank cell and the pay
 // table's free corner under its close button.
 
-#include "cabinet/art.h"
+#include "art/art.h"
 #include "spin/rules.h"
 
 #include <QImage>

@@ -2,8 +2,8 @@
 // picture when it is first read, the reel symbols drawn on a thread of their
 // own, and strips that hold only the cells in view until their reel moves.
 
-#include "cabinet/art_ahead.h"
-#include "cabinet/art_reelpaint.h"
+#include "art/art_ahead.h"
+#include "art/art_reelpaint.h"
 #include "machine_fixture.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // the command line, plus contact.png with all of them at 1:1 and labelled.
 // Run headless: QT_QPA_PLATFORM=offscreen artsheet /tmp/art
 
-#include "cabinet/art.h"
+#include "art/art.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen artsheet_cabinet <directory>
 
-#include "cabinet/art.h"
+#include "art/art.h"
 #include "cabinet/controls.h"
 #include "display/paylinedrawing.h"
 

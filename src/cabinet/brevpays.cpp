@@ -1,6 +1,6 @@
 #include "cabinet/brevpays.h"
 
-#include "cabinet/art.h"
+#include "art/art.h"
 #include <QIcon>
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 // Controls keep the machine's names and are addressed by the same indexes
 // (arrays are sized so that index 0 is unused).
 
-#include "cabinet/art.h"
+#include "art/art.h"
 #include "cabinet/controls.h"
 #include <QAction>
 #include <QMainWindow>

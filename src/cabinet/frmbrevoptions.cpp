@@ -1,6 +1,6 @@
 #include "cabinet/frmbrevoptions.h"
 
-#include "cabinet/art.h"
+#include "art/art.h"
 #include "cabinet/machine.h"
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,11 @@
 #pragma once
 // The machine's pictures, all drawn by the program itself (SVG sources under
-// assets/art and painting routines), at the exact pixel sizes the windows use.
-// Each picture is made once, on first use, and kept.
+// assets/art and painting routines), at the exact pixel sizes the windows use:
+// the main window's background, reel strips, symbols and their animation
+// frames, line badges, button faces and banners (cabinet and win displays),
+// the gamble panel and its cards (gamble), the pay table (pay-table window)
+// and the emblem (window icons). Each picture is made once, on first use, and
+// kept. This is the one header the rest of the program reads the art through.
 
 #include <QPixmap>
 #include <algorithm>

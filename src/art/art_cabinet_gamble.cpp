@@ -1,10 +1,10 @@
-// The gamble's pictures: the panel's seaside picture, the four aces, the
-// joker card and the suit icons.
+// The card gamble's pictures: the panel's seaside picture, the four aces,
+// the face-down joker card and the suit icons of the history strip.
 
-#include "cabinet/art.h"
-#include "cabinet/art_ahead.h"
-#include "cabinet/art_cabinet_paint.h"
-#include "cabinet/art_cabinet_scene.h"
+#include "art/art.h"
+#include "art/art_ahead.h"
+#include "art/art_cabinet_paint.h"
+#include "art/art_cabinet_scene.h"
 
 #include <QtMath>
 

@@ -1,6 +1,10 @@
-#include "cabinet/art_cabinet_paint.h"
+// Drawing helpers for the main window's and the gamble's pictures:
+// lettering, bevels, the grass texture, the card suits and the pieces of the
+// seaside scenery.
 
-#include "cabinet/art_reelpaint.h"
+#include "art/art_cabinet_paint.h"
+
+#include "art/art_reelpaint.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -1,6 +1,8 @@
-// Shared painting helpers and the lettered, vector and emblem symbols.
+// The reel symbols' painting: the lettered (J, K, 9, Q), vector (golf
+// objects) and emblem (wild) symbols, and the helpers the reel pictures and
+// the pay table share.
 
-#include "cabinet/art_reelpaint.h"
+#include "art/art_reelpaint.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,7 @@
 #pragma once
-// Pictures painted ahead of their first use: the window's start-up pictures
-// are painted on threads of their own while the window is being built.
+// Pictures painted ahead of their first use: the main window's start-up
+// pictures are painted on threads of their own while the window is being
+// built (for the art's own makers; the rest of the program sees only art.h).
 
 #include <QImage>
 #include <QPixmap>

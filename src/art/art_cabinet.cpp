@@ -1,12 +1,13 @@
-// The cabinet's pictures: the main window's background, the button faces,
-// the line badges and the banners. All are painted here at their exact pixel
-// sizes, once, on first use.
+// The main window's pictures: its background with the reel panels and meter
+// headings, the picture buttons' faces, the line badges of the win display
+// and the banners. All are painted here at their exact pixel sizes, once, on
+// first use.
 
-#include "cabinet/art.h"
-#include "cabinet/art_ahead.h"
-#include "cabinet/art_cabinet_paint.h"
-#include "cabinet/art_cabinet_scene.h"
-#include "cabinet/art_reelpaint.h"
+#include "art/art.h"
+#include "art/art_ahead.h"
+#include "art/art_cabinet_paint.h"
+#include "art/art_cabinet_scene.h"
+#include "art/art_reelpaint.h"
 #include "cabinet/controls.h"
 #include "display/paylinedrawing.h"
 

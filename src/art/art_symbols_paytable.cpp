@@ -1,9 +1,9 @@
-// The pay-table picture: title, the wild's rules beside the emblem, ten
-// framed symbol boxes with their line pays and the scatter's pays.
+// The pay-table window's picture: title, the wild's rules beside the emblem,
+// ten framed symbol boxes with their line pays and the scatter's pays.
 
-#include "cabinet/art.h"
+#include "art/art.h"
 
-#include "cabinet/art_reelpaint.h"
+#include "art/art_reelpaint.h"
 #include "spin/rules.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,9 @@
-#include "cabinet/art_cabinet_scene.h"
+// The seaside golf course scenery painted behind the main window's reels and
+// on the gamble panel.
 
-#include "cabinet/art_cabinet_paint.h"
+#include "art/art_cabinet_scene.h"
+
+#include "art/art_cabinet_paint.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 // The scatter: a golfer on a seaside tee inside a yellow picture frame,
 // drawn pose by pose through one swing and follow-through.
 
-#include "cabinet/art_reelpaint.h"
+#include "art/art_reelpaint.h"
 
 #include <QPainter>
 #include <QtMath>

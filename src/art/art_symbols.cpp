@@ -1,12 +1,13 @@
-// The reel pictures of art.h: symbols, strips, the scatter, wild and award
-// frames and the emblem icon. Each is made on first use and kept for the
+// The reel pictures of art.h: symbols and strips for the reels, the scatter,
+// wild and award frames for the win displays, and the emblem icon of the
+// windows. Each is made on first use and kept for the
 // life of the program (never freed, so no picture outlives the application
 // object in a static destructor).
 
-#include "cabinet/art.h"
+#include "art/art.h"
 
-#include "cabinet/art_ahead.h"
-#include "cabinet/art_reelpaint.h"
+#include "art/art_ahead.h"
+#include "art/art_reelpaint.h"
 #include "spin/rules.h"
 
 #include <QPainter>

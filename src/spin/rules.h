@@ -62,7 +62,8 @@ int scatterFactor(int scatters);
 // What the five reel procedures leave for the settlement and the displays.
 // Arrays are indexed from 1 as the machine addresses them (element 0 unused).
 struct Tally {
-    std::array<std::array<std::int16_t, kLines + 1>, kPayingSymbols + 1> linesym{}; // [symbol][line]
+    // [symbol][line]
+    std::array<std::array<std::int16_t, kLines + 1>, kPayingSymbols + 1> linesym{};
     std::array<std::int16_t, kLines + 1> linewild{};
     std::array<std::int16_t, kReels + 1> wildcell{};
     std::array<std::int16_t, kReels + 1> wildcell2{};

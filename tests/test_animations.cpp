@@ -1,8 +1,12 @@
-// The scatter and wild animations and the free-spin award show, each after a
-// real scripted spin: the frames put into the cell boxes, which boxes they
-// show, and the award show's paused frames.
+// The reel frames of a spin as they stand on screen, and the scatter and wild
+// animations and the free-spin award show, each after a real scripted spin:
+// the frames put into the cell boxes, which boxes they show, and the award
+// show's paused frames.
 
 #include "machine_fixture.h"
+
+#include <QPainter>
+#include <QScreen>
 
 using namespace brev;
 using namespace brev::testing;
@@ -24,16 +28,74 @@ void spin(MachineFixture& f, bool (*wanted)(const rules::Tally&, const rules::Pa
     f.w().play[1]->press();
 }
 
+// What a reel window shows with its strip's top at `top`: the strip from
+// there down, over the window's own colour where the strip does not reach.
+QImage reelWindowImage(const QPixmap& strip, int top, const QColor& colour) {
+    QImage image(100, 300, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.drawPixmap(0, top, strip);
+    return image;
+}
+
+QColor reelColour(int reel) {
+    return reel == 1 ? QColor(255, 128, 0) : QColor(255, 0, 0);
+}
+
+// The reel window of `reel` as it stands on screen.
+QImage reelOnScreen(BrevWindow& w, int reel) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const QImage shot =
+        w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QWidget* window = w.reelwindow[std::size_t(reel)];
+    return shot.copy(QRect(window->mapTo(&w, QPoint()), window->size()));
+}
+
 } // namespace
 
 class TestAnimations : public QObject {
     Q_OBJECT
 
   private slots:
+    void everyReelFrameShowsTheStripsAtTheirPlaces();
     void scattersAnimateInStep();
     void wildFramesChangeWithoutShowingTheBox();
     void awardShowPlaysSixteenFrames();
 };
+
+void TestAnimations::everyReelFrameShowsTheStripsAtTheirPlaces() {
+    HookPause pause;
+    CountingYield yield{true};
+    MachineFixture f{[&](Services& s) {
+        s.pause = &pause;
+        s.yield = &yield;
+    }};
+    f.start(1000);
+    BrevWindow& w = f.w();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // At every pause of a quiet spin, once what has changed is painted.
+    int frames = 0;
+    QStringList differing;
+    pause.hook = [&](int) {
+        ++frames;
+        for (int r = 1; r <= 5; ++r) {
+            const Picture* strip = w.reel[std::size_t(r)];
+            if (reelOnScreen(w, r) != reelWindowImage(strip->picture(), strip->y(), reelColour(r)))
+                differing
+                    << QStringLiteral("frame %1 reel %2 at %3").arg(frames).arg(r).arg(strip->y());
+        }
+    };
+    f.script(MachineFixture::findStops(1, 20, quiet), 1);
+    w.play[1]->press();
+    pause.hook = nullptr;
+    QVERIFY2(frames > 50, qPrintable(QString::number(frames))); // the whole reel animation
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.mid(0, 10).join(QStringLiteral(", "))));
+
+    // A strip below the window's top leaves the window's colour above it.
+    w.reelwindow[1]->moveStrip(40);
+    QCOMPARE(reelOnScreen(w, 1), reelWindowImage(w.reel[1]->picture(), 40, reelColour(1)));
+}
 
 void TestAnimations::scattersAnimateInStep() {
     MachineFixture f;

@@ -161,13 +161,14 @@ BrevWindow::BrevWindow(QWidget* parent) : QMainWindow(parent) {
 
     // Reel windows with their strips and cell boxes.
     for (int r = 1; r <= 5; ++r) {
-        auto* win = new Picture(surface, twipsRect(kReelLeft[std::size_t(r)], 790, 1500, 4500));
+        auto* win = new ReelWindow(surface, twipsRect(kReelLeft[std::size_t(r)], 790, 1500, 4500),
+                                   twipsRect(0, r == 1 ? 0 : -45, 1500, 43500));
         win->setBackground(r == 1 ? QColor(255, 128, 0) : QColor(255, 0, 0));
-        // Its colour fills it: nothing beneath it needs painting.
+        // Its colour and its strip fill it: nothing beneath it needs painting.
         win->setAttribute(Qt::WA_OpaquePaintEvent);
         win->setObjectName(QStringLiteral("Picture%1").arg(r));
         reelwindow[std::size_t(r)] = win;
-        auto* strip = new Picture(win, twipsRect(0, r == 1 ? 0 : -45, 1500, 43500));
+        Picture* strip = win->strip();
         strip->setObjectName(QStringLiteral("reel%1").arg(r));
         reel[std::size_t(r)] = strip;
         for (int row = 0; row < 3; ++row) {

@@ -48,8 +48,8 @@ class BrevWindow : public QMainWindow {
     Picture* thiswin = nullptr;
 
     // Reel windows, strip pictures and cell boxes.
-    std::array<Picture*, 6> reelwindow{}; // Picture1..Picture5
-    std::array<Picture*, 6> reel{};       // reel1..reel5
+    std::array<ReelWindow*, 6> reelwindow{}; // Picture1..Picture5
+    std::array<Picture*, 6> reel{};          // reel1..reel5, painted by their windows
     std::array<Picture*, 16> flasher{};
 
     // Line badges.

@@ -1,33 +1,28 @@
 #include "cabinet/brevwindow.h"
 
-#include <QEvent>
-
 namespace brev {
 
 namespace {
 
-// Until its reel first moves a strip shows only the cells in view at its
-// design place; the first move away from it puts the whole strip in. (Moves
-// made while the window is hidden are told when it is shown.)
+// Until its reel first moves a strip holds only the cells in view at its
+// design place; the first move away from it puts the whole strip in.
 class WholeStripOnMove : public QObject {
   public:
-    WholeStripOnMove(Picture* strip, int reel)
-        : QObject(strip), strip_(strip), reel_(reel), designPlace_(strip->pos()) {
-        strip->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Move && strip_->pos() != designPlace_) {
-            watched->removeEventFilter(this);
-            strip_->setPicture(art::reelStrip(reel_));
-            deleteLater();
-        }
-        return false;
+    WholeStripOnMove(ReelWindow* window, int reel)
+        : QObject(window), window_(window), reel_(reel), designPlace_(window->strip()->pos()) {
+        connect(window, &ReelWindow::stripMoved, this, &WholeStripOnMove::moved);
     }
 
   private:
-    Picture* strip_;
+    void moved() {
+        if (window_->strip()->pos() == designPlace_)
+            return;
+        disconnect(window_, nullptr, this, nullptr);
+        window_->setStripPicture(art::reelStrip(reel_));
+        deleteLater();
+    }
+
+    ReelWindow* window_;
     int reel_;
     QPoint designPlace_;
 };
@@ -43,13 +38,9 @@ void BrevWindow::loadPictures() {
     ImageList3 = art::imageList3();
     imagelistcards = art::imagelistcards();
 
-    // The strips are opaque and always cover their reel windows, so nothing
-    // beneath them is painted and a move scrolls what is already on screen.
     for (int r = 1; r <= 5; ++r) {
-        Picture* strip = reel[std::size_t(r)];
-        strip->setPicture(art::reelStripAtRest(r));
-        strip->setAttribute(Qt::WA_OpaquePaintEvent);
-        new WholeStripOnMove(strip, r);
+        reelwindow[std::size_t(r)]->setStripPicture(art::reelStripAtRest(r));
+        new WholeStripOnMove(reelwindow[std::size_t(r)], r);
     }
     for (int k = 1; k <= 20; ++k)
         l[std::size_t(k)]->setPicture(linepics.picture(k));

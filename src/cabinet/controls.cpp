@@ -118,11 +118,52 @@ void Picture::sizeToPicture() {
 
 void Picture::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paintPicture(p);
+}
+
+void Picture::paintPicture(QPainter& p) {
     if (background_.isValid())
         p.fillRect(rect(), background_);
     drawBevel(p, rect(), border_, sunken_);
     if (!picture_.isNull())
         p.drawPixmap(border_, border_, picture_);
+}
+
+// --- ReelWindow ----------------------------------------------------------
+
+ReelWindow::ReelWindow(QWidget* parent, QRect geometry, QRect stripGeometry)
+    : Picture(parent, geometry), strip_(new Picture(this, stripGeometry)) {
+    strip_->hide();
+}
+
+void ReelWindow::setStripPicture(const QPixmap& picture) {
+    strip_->setPicture(picture);
+    update();
+}
+
+void ReelWindow::moveStrip(int top) {
+    if (strip_->y() == top)
+        return;
+    strip_->move(strip_->x(), top);
+    emit stripMoved();
+    update();
+}
+
+void ReelWindow::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    // The strip's picture covers what the strip holds of the window.
+    const QPixmap& picture = strip_->picture();
+    const QRect covered =
+        strip_->geometry().intersected(QRect(strip_->pos(), picture.size())).intersected(rect());
+    const QRegion uncovered = event->region() - covered;
+    if (!uncovered.isEmpty()) {
+        p.save();
+        p.setClipRegion(uncovered);
+        paintPicture(p);
+        p.restore();
+    }
+    if (!covered.isEmpty())
+        p.drawPixmap(covered, picture, covered.translated(-strip_->pos()));
 }
 
 // --- PicButton -----------------------------------------------------------

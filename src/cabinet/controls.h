@@ -69,12 +69,39 @@ class Picture : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    // The background, border and picture, as the paint event draws them.
+    void paintPicture(QPainter& p);
 
   private:
     QPixmap picture_;
     QColor background_;
     int border_ = 0;
     bool sunken_ = false;
+};
+
+// A reel window and its strip. The strip is a Picture that holds the strip's
+// picture and its place in the window but is never shown itself: the window
+// paints the part of the strip in view, and its own colour where the strip
+// does not reach. A strip moved on every frame of the reel animation then
+// costs one repaint of its window; a shown child widget moved on every frame
+// would also have Qt scroll it on screen and work out what overlaps it.
+class ReelWindow : public Picture {
+    Q_OBJECT
+  public:
+    ReelWindow(QWidget* parent, QRect geometry, QRect stripGeometry);
+    Picture* strip() const { return strip_; }
+    void setStripPicture(const QPixmap& picture);
+    // Put the strip's top `top` pixels below the window's top.
+    void moveStrip(int top);
+
+  signals:
+    void stripMoved();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Picture* strip_;
 };
 
 // A picture button: its face is a picture (stretched, centred or sizing the

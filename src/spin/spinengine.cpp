@@ -166,7 +166,7 @@ int SpinEngine::reelStep(int reelspeed) {
 }
 
 void SpinEngine::moveStrip(int reel, int top) {
-    m.w.reel[std::size_t(reel)]->move(0, px(top));
+    m.w.reelwindow[std::size_t(reel)]->moveStrip(px(top));
 }
 
 void SpinEngine::stopSound(int reel) {

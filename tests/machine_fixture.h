@@ -8,6 +8,7 @@
 #include "cabinet/game.h"
 #include "platform/doubles.h"
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -28,6 +29,14 @@ inline bool triggerWithoutWin(const rules::Tally& t, const rules::Pays& p) {
 // one that looks alike).
 inline bool samePicture(const QPixmap& a, const QPixmap& b) {
     return !a.isNull() && a.cacheKey() == b.cacheKey();
+}
+
+// The window as it stands on screen (what has been painted and flushed).
+inline QImage onScreen(QWidget& window) {
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // Doubles with hooks: a yield and a pause that record and then run a test's

@@ -6,7 +6,6 @@
 #include "machine_fixture.h"
 
 #include <QPainter>
-#include <QScreen>
 
 using namespace brev;
 using namespace brev::testing;
@@ -42,13 +41,16 @@ QColor reelColour(int reel) {
     return reel == 1 ? QColor(255, 128, 0) : QColor(255, 0, 0);
 }
 
-// The reel window of `reel` as it stands on screen.
-QImage reelOnScreen(BrevWindow& w, int reel) {
+// The reel windows as they stand on screen, once what has changed is painted.
+std::array<QImage, 6> reelsOnScreen(BrevWindow& w) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    const QImage shot =
-        w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QWidget* window = w.reelwindow[std::size_t(reel)];
-    return shot.copy(QRect(window->mapTo(&w, QPoint()), window->size()));
+    const QImage shot = onScreen(w);
+    std::array<QImage, 6> reels;
+    for (int r = 1; r <= 5; ++r) {
+        const QWidget* window = w.reelwindow[std::size_t(r)];
+        reels[std::size_t(r)] = shot.copy(QRect(window->mapTo(&w, QPoint()), window->size()));
+    }
+    return reels;
 }
 
 } // namespace
@@ -79,9 +81,11 @@ void TestAnimations::everyReelFrameShowsTheStripsAtTheirPlaces() {
     QStringList differing;
     pause.hook = [&](int) {
         ++frames;
+        const std::array<QImage, 6> reels = reelsOnScreen(w);
         for (int r = 1; r <= 5; ++r) {
             const Picture* strip = w.reel[std::size_t(r)];
-            if (reelOnScreen(w, r) != reelWindowImage(strip->picture(), strip->y(), reelColour(r)))
+            if (reels[std::size_t(r)] !=
+                reelWindowImage(strip->picture(), strip->y(), reelColour(r)))
                 differing
                     << QStringLiteral("frame %1 reel %2 at %3").arg(frames).arg(r).arg(strip->y());
         }
@@ -94,7 +98,7 @@ void TestAnimations::everyReelFrameShowsTheStripsAtTheirPlaces() {
 
     // A strip below the window's top leaves the window's colour above it.
     w.reelwindow[1]->moveStrip(40);
-    QCOMPARE(reelOnScreen(w, 1), reelWindowImage(w.reel[1]->picture(), 40, reelColour(1)));
+    QCOMPARE(reelsOnScreen(w)[1], reelWindowImage(w.reel[1]->picture(), 40, reelColour(1)));
 }
 
 void TestAnimations::scattersAnimateInStep() {

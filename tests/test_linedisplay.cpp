@@ -4,7 +4,6 @@
 #include "display/linecycle.h"
 #include "display/paylinedrawing.h"
 #include "machine_fixture.h"
-#include <QScreen>
 
 using namespace brev;
 using namespace brev::testing;
@@ -293,9 +292,6 @@ void TestLineDisplay::screenAtEveryTickMatchesAFullRepaint() {
         });
     f.script(stops, 1);
 
-    const auto onScreen = [&w] {
-        return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
     int ticks = 0;
     QStringList differing;
     pause.hook = [&](int ms) {
@@ -303,7 +299,7 @@ void TestLineDisplay::screenAtEveryTickMatchesAFullRepaint() {
             return;
         ++ticks;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        const QImage screen = onScreen();
+        const QImage screen = onScreen(w);
         const QImage full = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
         if (screen.isNull() || screen != full)
             differing << QStringLiteral("tick %1 (line %2%3)")

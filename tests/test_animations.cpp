@@ -75,26 +75,54 @@ void TestAnimations::everyReelFrameShowsTheStripsAtTheirPlaces() {
     f.start(1000);
     BrevWindow& w = f.w();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // On an X server the frames of reels with nothing over them go straight
+    // to the screen; a control over reel 3 keeps that reel painted as usual.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QVERIFY(w.directFrames());
+    const QRect coverInReel(10, 120, 60, 50);
+    QWidget cover(w.surface);
+    cover.setGeometry(coverInReel.translated(w.reelwindow[3]->pos()));
+    cover.setAutoFillBackground(true);
+    cover.setPalette(QPalette(Qt::blue));
+    cover.show();
+    const auto expected = [&](int r) {
+        const Picture* strip = w.reel[std::size_t(r)];
+        QImage image = reelWindowImage(strip->picture(), strip->y(), reelColour(r));
+        if (r == 3)
+            QPainter(&image).fillRect(coverInReel, Qt::blue);
+        return image;
+    };
 
     // At every pause of a quiet spin, once what has changed is painted.
     int frames = 0;
     QStringList differing;
-    pause.hook = [&](int) {
-        ++frames;
+    const auto check = [&](const QString& when) {
         const std::array<QImage, 6> reels = reelsOnScreen(w);
-        for (int r = 1; r <= 5; ++r) {
-            const Picture* strip = w.reel[std::size_t(r)];
-            if (reels[std::size_t(r)] !=
-                reelWindowImage(strip->picture(), strip->y(), reelColour(r)))
-                differing
-                    << QStringLiteral("frame %1 reel %2 at %3").arg(frames).arg(r).arg(strip->y());
-        }
+        for (int r = 1; r <= 5; ++r)
+            if (reels[std::size_t(r)] != expected(r))
+                differing << QStringLiteral("%1 reel %2 at %3")
+                                 .arg(when)
+                                 .arg(r)
+                                 .arg(w.reel[std::size_t(r)]->y());
     };
+    pause.hook = [&](int) { check(QStringLiteral("frame %1").arg(++frames)); };
     f.script(MachineFixture::findStops(1, 20, quiet), 1);
     w.play[1]->press();
     pause.hook = nullptr;
     QVERIFY2(frames > 50, qPrintable(QString::number(frames))); // the whole reel animation
     QVERIFY2(differing.isEmpty(), qPrintable(differing.mid(0, 10).join(QStringLiteral(", "))));
+
+    // The window's own copy holds the last frame too: a window that covered
+    // it and goes away leaves the reels as they stand.
+    QCoreApplication::processEvents();
+    QWidget over;
+    over.setGeometry(w.geometry());
+    over.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&over));
+    over.hide();
+    QTest::qWait(100);
+    check(QStringLiteral("after the spin"));
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral(", "))));
 
     // A strip below the window's top leaves the window's colour above it.
     w.reelwindow[1]->moveStrip(40);

@@ -319,6 +319,19 @@ BrevWindow::~BrevWindow() {
     qApp->removeEventFilter(this);
 }
 
+DirectFrames* BrevWindow::directFrames() {
+    // Opened once per native window: the window is made anew if it is
+    // destroyed and shown again, and the frames must follow it.
+    const WId id = internalWinId();
+    if (id != directFramesFor_) {
+        directFrames_.reset();
+        directFramesFor_ = id;
+        if (id)
+            directFrames_ = DirectFrames::open(this);
+    }
+    return directFrames_.get();
+}
+
 void BrevWindow::updateSegments() {
     // A line tick changes a few small segments; repainting the whole surface
     // would repaint every control on it.

@@ -6,10 +6,12 @@
 
 #include "art/art.h"
 #include "cabinet/controls.h"
+#include "platform/directframes.h"
 #include <QAction>
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace brev {
 
@@ -118,6 +120,10 @@ class BrevWindow : public QMainWindow {
     // Enables or disables the machine's line, bet and coin buttons.
     void setMachineButtonsEnabled(bool on);
 
+    // Frames put straight on this window's screen, for the reel animation;
+    // null where the window system offers none.
+    DirectFrames* directFrames();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -125,6 +131,9 @@ class BrevWindow : public QMainWindow {
   private:
     // The segments as the last updateSegments put them on screen.
     std::array<LineSegment, 7> segmentsOnScreen_{};
+    std::unique_ptr<DirectFrames> directFrames_;
+    // The native window that directFrames() last tried to open on.
+    WId directFramesFor_ = 0;
 };
 
 } // namespace brev

@@ -1,5 +1,7 @@
 #include "cabinet/controls.h"
 
+#include "platform/directframes.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -146,15 +148,30 @@ void ReelWindow::moveStrip(int top) {
         return;
     strip_->move(strip_->x(), top);
     emit stripMoved();
-    update();
+    if (!putOnScreen())
+        update();
+}
+
+QRect ReelWindow::coveredByStrip() const {
+    return strip_->geometry()
+        .intersected(QRect(strip_->pos(), strip_->picture().size()))
+        .intersected(rect());
+}
+
+bool ReelWindow::putOnScreen() {
+    if (!direct_)
+        return false;
+    const QRect covered = coveredByStrip();
+    return covered == rect() &&
+           direct_->copy(slot_, strip_->picture(), covered.translated(-strip_->pos()),
+                         mapTo(window(), covered.topLeft()));
 }
 
 void ReelWindow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // The strip's picture covers what the strip holds of the window.
     const QPixmap& picture = strip_->picture();
-    const QRect covered =
-        strip_->geometry().intersected(QRect(strip_->pos(), picture.size())).intersected(rect());
+    const QRect covered = coveredByStrip();
     const QRegion uncovered = event->region() - covered;
     if (!uncovered.isEmpty()) {
         p.save();
@@ -164,6 +181,71 @@ void ReelWindow::paintEvent(QPaintEvent* event) {
     }
     if (!covered.isEmpty())
         p.drawPixmap(covered, picture, covered.translated(-strip_->pos()));
+}
+
+// --- ReelFrames ----------------------------------------------------------
+
+namespace {
+
+// Whether `w` is shown whole in its window with nothing drawn over it: no
+// shown child of its own, no shown widget stacked above it (or above one of
+// its ancestors) that overlaps it, and every ancestor holding all of it.
+bool shownWhole(const QWidget* w) {
+    const QWidget* top = w->window();
+    if (top == w || !w->isVisible() || !w->updatesEnabled() || w->internalWinId() ||
+        w->nativeParentWidget() != top || !top->windowHandle() || !top->windowHandle()->isExposed())
+        return false;
+    for (const QObject* o : w->children())
+        if (const auto* child = qobject_cast<const QWidget*>(o); child && child->isVisible())
+            return false;
+    const QRect area(w->mapTo(top, QPoint()), w->size());
+    for (const QWidget* child = w; child != top; child = child->parentWidget()) {
+        const QWidget* parent = child->parentWidget();
+        if (!QRect(parent->mapTo(top, QPoint()), parent->size()).contains(area))
+            return false;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(child) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+            if (above && !above->isWindow() && above->isVisible() &&
+                QRect(above->mapTo(top, QPoint()), above->size()).intersects(area))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ReelFrames::ReelFrames(const std::array<ReelWindow*, 6>& windows, DirectFrames* direct)
+    : windows_(windows), direct_(direct) {
+    if (!direct_)
+        return;
+    for (std::size_t r = 0; r < windows_.size(); ++r)
+        if (ReelWindow* w = windows_[r]; w && shownWhole(w)) {
+            w->direct_ = direct_;
+            w->slot_ = int(r);
+        }
+}
+
+ReelFrames::~ReelFrames() {
+    if (direct_)
+        direct_->flush();
+    for (ReelWindow* w : windows_)
+        if (w && w->direct_) {
+            w->direct_ = nullptr;
+            w->update();
+        }
+}
+
+void ReelFrames::show() {
+    if (!direct_)
+        return;
+    // A window whose picture the server turned down is painted as usual.
+    for (int slot : direct_->flush())
+        if (ReelWindow* w = windows_[std::size_t(slot)]; w && w->direct_) {
+            w->direct_ = nullptr;
+            w->update();
+        }
 }
 
 // --- PicButton -----------------------------------------------------------

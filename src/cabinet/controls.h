@@ -10,9 +10,12 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 namespace brev {
+
+class DirectFrames;
 
 // Twips to pixels, to the nearest pixel.
 int px(int twips);
@@ -85,6 +88,8 @@ class Picture : public QWidget {
 // does not reach. A strip moved on every frame of the reel animation then
 // costs one repaint of its window; a shown child widget moved on every frame
 // would also have Qt scroll it on screen and work out what overlaps it.
+// During a reel animation (ReelFrames) a move may instead go straight to the
+// screen.
 class ReelWindow : public Picture {
     Q_OBJECT
   public:
@@ -101,7 +106,36 @@ class ReelWindow : public Picture {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    friend class ReelFrames;
+    // What of the window the strip's picture covers.
+    QRect coveredByStrip() const;
+    // Puts the window's frame straight on screen; false when it can't be.
+    bool putOnScreen();
+
     Picture* strip_;
+    DirectFrames* direct_ = nullptr;
+    int slot_ = 0;
+};
+
+// The frames of one reel animation. While it lasts, each reel window that is
+// shown whole, with nothing drawn over it, puts a move of its strip straight
+// on screen through `direct` (when there is one) wherever the strip covers
+// the whole window; every other frame is painted as usual. When it ends, the
+// windows that were put on screen are painted once more, so that the
+// window's own copy holds what the screen shows.
+class ReelFrames {
+  public:
+    ReelFrames(const std::array<ReelWindow*, 6>& windows, DirectFrames* direct);
+    ~ReelFrames();
+    ReelFrames(const ReelFrames&) = delete;
+    ReelFrames& operator=(const ReelFrames&) = delete;
+
+    // Ends a frame: sends what was put on screen.
+    void show();
+
+  private:
+    std::array<ReelWindow*, 6> windows_;
+    DirectFrames* direct_;
 };
 
 // A picture button: its face is a picture (stretched, centred or sizing the

@@ -204,6 +204,12 @@ void SpinEngine::animateReels() {
     const int speed = std::clamp<int>(m.profile.reelspeed, 1, 10);
     const int step = reelStep(m.profile.reelspeed);
     Pause& pause = *m.s.pause;
+    ReelFrames frames(m.w.reelwindow, m.w.directFrames());
+    // A frame is on screen once its pause begins.
+    const auto endFrame = [&](int ms) {
+        frames.show();
+        pause.sleep(ms);
+    };
 
     // Sweep 1: all reels spin, reel 1 arrives.
     int settleOffset = 0;
@@ -212,7 +218,7 @@ void SpinEngine::animateReels() {
         moveStrip(1, p + 600);
         for (int r = 2; r <= 5; ++r)
             moveStrip(r, p);
-        pause.sleep(13 + speed);
+        endFrame(13 + speed);
     }
     int settleBase = top1 + 600;
     stopSound(1);
@@ -230,7 +236,7 @@ void SpinEngine::animateReels() {
                 moveStrip(n, p + 600);
                 for (int r = n + 1; r <= 5; ++r)
                     moveStrip(r, p);
-                pause.sleep(kSweepPause[std::size_t(n)] + speed);
+                endFrame(kSweepPause[std::size_t(n)] + speed);
             }
         }
         settleBase = target + 600;
@@ -241,7 +247,7 @@ void SpinEngine::animateReels() {
     // Reel 5 settles.
     for (int offset = 0; offset <= 600; offset += 50) {
         moveStrip(5, g.reeltop[5] + 600 - offset);
-        pause.sleep(9 + speed);
+        endFrame(9 + speed);
     }
 }
 

@@ -120,9 +120,16 @@ void TestAnimations::everyReelFrameShowsTheStripsAtTheirPlaces() {
     over.show();
     QVERIFY(QTest::qWaitForWindowExposed(&over));
     over.hide();
-    QTest::qWait(100);
-    check(QStringLiteral("after the spin"));
-    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral(", "))));
+    // Once the window has repainted what was uncovered (a slow machine may
+    // take a while to tell it).
+    const bool repainted = QTest::qWaitFor(
+        [&] {
+            differing.clear();
+            check(QStringLiteral("after the spin"));
+            return differing.isEmpty();
+        },
+        5000);
+    QVERIFY2(repainted, qPrintable(differing.join(QStringLiteral(", "))));
 
     // A strip below the window's top leaves the window's colour above it.
     w.reelwindow[1]->moveStrip(40);

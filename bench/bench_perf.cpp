@@ -578,16 +578,13 @@ int main(int argc, char** argv) {
 
     if (wanted("displays")) {
         constexpr int kSeconds = 20;
-        const DisplayCpu wins = displayCpu(everyDisplayStops(), kSeconds);
-        row("CPU in 20 s of win displays", fmt("%.2f %%", wins.percent), "", std::nan(""),
-            "<= 1 % of a core");
-        row("  its CPU time (user + sys)", fmt("%.0f ms", wins.cpuMs), "", std::nan(""),
-            "(all threads)");
-        const DisplayCpu series = displayCpu(awardStops(), kSeconds);
-        row("CPU in 20 s of a free-spin series", fmt("%.2f %%", series.percent), "", std::nan(""),
-            "<= 1 % of a core");
-        row("  its CPU time (user + sys)", fmt("%.0f ms", series.cpuMs), "", std::nan(""),
-            "(all threads)");
+        const auto report = [](const char* what, const DisplayCpu& f) {
+            row(what, fmt("%.2f %%", f.percent), "", std::nan(""), "<= 1 % of a core");
+            row("  its CPU time (user + sys)", fmt("%.0f ms", f.cpuMs), "", std::nan(""),
+                "(all threads)");
+        };
+        report("CPU in 20 s of win displays", displayCpu(everyDisplayStops(), kSeconds));
+        report("CPU in 20 s of a free-spin series", displayCpu(awardStops(), kSeconds));
         std::fflush(stdout);
     }
 

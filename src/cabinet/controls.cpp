@@ -231,10 +231,7 @@ ReelFrames::~ReelFrames() {
     if (direct_)
         direct_->flush();
     for (ReelWindow* w : windows_)
-        if (w && w->direct_) {
-            w->direct_ = nullptr;
-            w->update();
-        }
+        paintAsUsual(w);
 }
 
 void ReelFrames::show() {
@@ -242,10 +239,14 @@ void ReelFrames::show() {
         return;
     // A window whose picture the server turned down is painted as usual.
     for (int slot : direct_->flush())
-        if (ReelWindow* w = windows_[std::size_t(slot)]; w && w->direct_) {
-            w->direct_ = nullptr;
-            w->update();
-        }
+        paintAsUsual(windows_[std::size_t(slot)]);
+}
+
+void ReelFrames::paintAsUsual(ReelWindow* w) {
+    if (w && w->direct_) {
+        w->direct_ = nullptr;
+        w->update();
+    }
 }
 
 // --- PicButton -----------------------------------------------------------

@@ -134,6 +134,10 @@ class ReelFrames {
     void show();
 
   private:
+    // Ends `w`'s frames on screen and repaints it: from now on it is
+    // painted as usual.
+    static void paintAsUsual(ReelWindow* w);
+
     std::array<ReelWindow*, 6> windows_;
     DirectFrames* direct_;
 };

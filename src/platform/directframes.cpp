@@ -55,11 +55,8 @@ class XcbFrames : public DirectFrames {
         // The connection ends with the application.
         if (!qGuiApp)
             return;
-        for (Slot& s : slots_) {
-            if (s.checkPending)
-                std::free(xcb_request_check(c_, s.sent));
+        for (Slot& s : slots_)
             release(s);
-        }
         xcb_free_gc(c_, gc_);
         xcb_flush(c_);
     }
@@ -116,7 +113,11 @@ class XcbFrames : public DirectFrames {
         bool sentInFrame = false;
     };
 
+    // Frees the slot's pixmap, after collecting the answer to its upload so
+    // that a late error can't reach the toolkit's handler.
     void release(Slot& s) {
+        if (s.checkPending)
+            std::free(xcb_request_check(c_, s.sent));
         if (s.pixmap)
             xcb_free_pixmap(c_, s.pixmap);
         s.key = 0;
@@ -129,8 +130,6 @@ class XcbFrames : public DirectFrames {
     // the last band is checked at the next frame's flush, which learns then
     // whether the server took the whole picture.
     bool send(Slot& s, const QPixmap& picture) {
-        if (s.checkPending)
-            std::free(xcb_request_check(c_, s.sent));
         release(s);
         if (picture.width() > 0x7fff || picture.height() > 0x7fff)
             return false;

@@ -6,7 +6,6 @@
 #include "platform/filesettingsstore.h"
 #include "platform/firstpaint.h"
 #include "platform/production.h"
-#include "platform/production_end.h"
 #include "platform/qtmessagebox.h"
 #include "platform/qtscreendpi.h"
 #include "platform/qtsound.h"
@@ -61,7 +60,7 @@ int main(int argc, char** argv) {
     brev::DesktopLink link;
     brev::QtScreenDpi dpi;
     brev::StoreLockFile lock(brev::userStorePath());
-    brev::ExitTerminator terminator([&lock] { lock.release(); });
+    brev::ExitTerminator terminator;
     const brev::Services services{&pause,        &yield, &random, &sound,      &settings, &messages,
                                   display.get(), &link,  &dpi,    &terminator, &lock};
 
@@ -71,10 +70,8 @@ int main(int argc, char** argv) {
     game.start();
     // From here on the system's ways of ending the game save like the close
     // box; a process ended under the game saves what it can.
-    const brev::SystemCloseWatch closing([&game] { game.closeBySystem(); });
-    const brev::SaveAtExit saving([&game, &lock] {
-        game.cabinet.saveAtAbruptEnd();
-        lock.release();
-    });
+    const brev::SystemCloseWatch closing([&game] { game.closeBySystem(); },
+                                         [&game] { game.saveForSession(); });
+    const brev::SaveAtExit saving([&game] { game.cabinet.saveAtAbruptEnd(); });
     return app.exec();
 }

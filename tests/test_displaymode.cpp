@@ -1,9 +1,9 @@
 #include "cabinet/displaymode.h"
 #include "platform/desktoplink.h"
 #include "platform/doubles.h"
-#include "platform/production_end.h"
 #include "platform/qtmessagebox.h"
 #include "platform/qtscreendpi.h"
+#include "platform/systemend.h"
 #include "platform/xrandrdisplay.h"
 
 #include <QAbstractButton>
@@ -288,7 +288,7 @@ static int probe(const QByteArray& which, int argc, char** argv) {
     }
     if (which == "end") {
         std::printf("saved"); // still in the stream's buffer: the output is a pipe
-        ExitTerminator().endProgram();
+        ExitTerminator().endProgram(0);
     }
     return 3;
 }

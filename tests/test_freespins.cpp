@@ -74,7 +74,7 @@ class TestFreeSpins : public QObject {
     void wholeSeriesToTakeWin();
     void retriggerAddsSixteenSpins();
     void zeroCreditDuringASeries();
-    void exitDuringASeriesLosesTheSeriesWin();
+    void exitDuringASeriesPaysTheSeriesWinSoFar();
     void takeWin_data();
     void takeWin();
 };
@@ -184,7 +184,7 @@ void TestFreeSpins::zeroCreditDuringASeries() {
     QCOMPARE(f.w().PANELBANK->caption(), creditsForm(-20 + win));
 }
 
-void TestFreeSpins::exitDuringASeriesLosesTheSeriesWin() {
+void TestFreeSpins::exitDuringASeriesPaysTheSeriesWinSoFar() {
     SeriesFixture s;
     auto& f = s.f;
     const std::int32_t win = s.next(trigger);
@@ -193,7 +193,7 @@ void TestFreeSpins::exitDuringASeriesLosesTheSeriesWin() {
 
     f.m().cabinet->mnuexit_Click();
     QCOMPARE(f.d.terminator.ended, 1);
-    QCOMPARE(f.d.settings.values.value("player1/bank"), QStringLiteral("1000"));
+    QCOMPARE(f.d.settings.values.value("player1/bank"), QString::number(1000 + win));
     QCOMPARE(f.d.settings.values.value("player1/total"), QString::number(100 + win));
 
     // Nothing of the series runs after the end.

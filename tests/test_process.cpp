@@ -190,7 +190,7 @@ void TestProcess::signalsCloseLikeTheCloseBox() {
     MachineFixture f;
     f.start(700);
     QCOMPARE(f.d.display.now, (ScreenSize{800, 600}));
-    SystemCloseWatch watch([&f] { f.game->closeBySystem(); });
+    SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [&f] { f.game->saveForSession(); });
     f.profile().bank = 654;
     std::raise(signal);
     QTRY_COMPARE(f.d.terminator.ended, 1);
@@ -205,7 +205,7 @@ void TestProcess::aSignalInsideASpinWaitsForTheSpinToBeBooked() {
     HookYield yield;
     MachineFixture f([&yield](Services& s) { s.yield = &yield; });
     f.start(1000);
-    SystemCloseWatch watch([&f] { f.game->closeBySystem(); });
+    SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [&f] { f.game->saveForSession(); });
     int endedAtYield = -1;
     yield.hook = [&] {
         if (endedAtYield >= 0)

@@ -370,7 +370,7 @@ class TestProfile : public QObject {
         bool saved = true;
         {
             FaultGuard guard(fault, memory, file);
-            saved = SaveProfile(later, store);
+            saved = bool(SaveProfile(later, store));
         }
         QVERIFY(!saved);
         if (fault == Fault::MemoryRefuses) {

@@ -494,8 +494,8 @@ void Soak::load(int n, bool startUp) {
     players_[std::size_t(n)] = p;
 }
 
-// An exit: the stake of an open gamble and an untaken series are lost, the
-// profile is saved as it is in play.
+// An exit: the stake of an open gamble comes back as a collect brings it,
+// an untaken series win as Take Win pays it, and the profile is saved.
 void Soak::expectExit() {
     Ledger& b = books();
     if (t_.gamble)
@@ -504,9 +504,11 @@ void Soak::expectExit() {
         note(QStringLiteral("exit in a series"));
     if (current_ != 1)
         note(QStringLiteral("exit from another profile"));
-    b.lost += b.openStake;
-    b.openStake = 0;
-    b.forfeited += b.series;
+    if (t_.gamble) {
+        b.gains += t_.atrisk - b.openStake;
+        b.openStake = 0;
+    }
+    b.credited += b.series;
     b.series = 0;
     save();
     t_.ended = true;
@@ -1142,6 +1144,11 @@ QString Soak::run() {
         perform(act);
         if (i % 250 == 0)
             deliverPosted();
+        // A rest's save, made now rather than when its timer would have run:
+        // at rest with no money pending the store holds the profile in play.
+        m().saves.saveDueRest();
+        if (!t_.ended && !t_.gamble && t_.freespins == 0 && t_.window != Window::Options)
+            save();
         for (const Inside& in : inside_)
             history_.push_back(
                 QStringLiteral("   inside: %1%2").arg(nameOf(in.act), in.held ? " (held)" : ""));

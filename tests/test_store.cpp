@@ -9,8 +9,15 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace brev;
@@ -277,7 +284,7 @@ class TestStore : public QObject {
             FailingCalls calls;
             calls.failAt = n;
             FileSettingsStore store(path, &calls);
-            const bool saved = SaveProfile(later, store);
+            const bool saved = bool(SaveProfile(later, store));
             if (calls.calls < n) { // nothing left to fail: the save went through
                 QVERIFY(saved);
                 break;
@@ -304,31 +311,162 @@ class TestStore : public QObject {
         compareProfiles(reloaded(path, 3), kFixtureProfiles[2]);
     }
 
-    void unreadableStoreIsNotSavedOver() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("brev.conf");
-        QVERIFY(QDir().mkpath(path)); // a folder where the file should be
-        FileSettingsStore store(path);
-        QCOMPARE(store.read("player1", "bank"), std::nullopt);
-        QVERIFY(!SaveProfile(kFixtureProfiles[0], store));
-        QVERIFY(QFileInfo(path).isDir());
+    // A save cut short leaves its temporary file behind; the next save
+    // removes the game's own, beside the store or beside a link's target,
+    // and nothing a user may have put there.
+    void onlyTheGamesTemporaryFilesAreRemoved_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("the game's own") << ".brev.conf.tmp-a1B2c3" << false << true;
+        QTest::newRow("the game's own, other letters") << ".brev.conf.tmp-ZZ09zz" << false << true;
+        QTest::newRow("a backup") << "brev.conf.backup" << false << false;
+        QTest::newRow("six letters or digits") << "brev.conf.a1B2c3" << false << false;
+        QTest::newRow("a short suffix") << "brev.conf.bak" << false << false;
+        QTest::newRow("a marker too short") << ".brev.conf.tmp-a1B2c" << false << false;
+        QTest::newRow("another store's") << ".other.conf.tmp-a1B2c3" << false << false;
+        QTest::newRow("a folder of that name") << ".brev.conf.tmp-a1B2c3" << true << false;
     }
 
-    // A save cut short leaves "<store>.XXXXXX" behind; the next save removes
-    // such files, and nothing else.
-    void staleTemporaryFilesAreRemoved() {
+    void onlyTheGamesTemporaryFilesAreRemoved() {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(bool, removed);
+        for (const bool throughLink : {false, true}) {
+            QTemporaryDir dir;
+            QVERIFY(QDir().mkpath(dir.filePath("target")));
+            const QString target = dir.filePath("target/brev.conf");
+            const QString beside = dir.filePath("target/" + name);
+            if (folder)
+                QVERIFY(QDir().mkpath(beside));
+            else
+                writeFile(beside, "[player1]\nbank=1\n");
+            QString store = target;
+            if (throughLink) {
+                QVERIFY(QDir().mkpath(dir.filePath("config")));
+                store = dir.filePath("config/brev.conf");
+                QVERIFY(QFile::link(target, store));
+            }
+            FileSettingsStore saving(store);
+            QVERIFY(SaveProfile(kFixtureProfiles[0], saving));
+            QCOMPARE(QFileInfo::exists(beside), !removed);
+            QCOMPARE(isTemporaryFileOf(name, "brev.conf"), removed || folder);
+            // The save's own temporary file is gone with its rename.
+            QStringList left{"brev.conf"};
+            if (!removed)
+                left << name;
+            left.sort();
+            QStringList found =
+                QDir(dir.filePath("target"))
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            found.sort();
+            QCOMPARE(found, left);
+        }
+    }
+
+    // Only a regular file of a store's size is read; anything else in its
+    // place is a store that cannot be read: it reads as empty, at once and
+    // without filling memory, and is never saved over.
+    void onlyARegularFileIsRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a FIFO with no writer") << "fifo"
+                                               << "not a regular file";
+        QTest::newRow("a link to /dev/zero") << "zero"
+                                             << "not a regular file";
+        QTest::newRow("a folder") << "folder"
+                                  << "not a regular file";
+        QTest::newRow("a sparse file over the limit") << "large"
+                                                      << "larger than 4 MiB";
+    }
+
+    void onlyARegularFileIsRead() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath("brev.conf");
-        const QStringList stale{"brev.conf.a1B2c3", "brev.conf.zzzzzz"};
-        const QStringList kept{"brev.conf.backup7", "brev.conf.old", "brev.conf.ab-123",
-                               "other.conf.a1B2c3"};
-        for (const QString& name : stale + kept)
-            writeFile(dir.filePath(name), "[player1]\nbank=1\n");
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            QCOMPARE(::truncate((writeFile(path, "[player1]\nbank=1\n"), name.constData()),
+                                FileSettingsStore::kMaxFileBytes + 1),
+                     0);
+        const auto identity = [&] {
+            struct stat status {};
+            ::lstat(name.constData(), &status);
+            return QPair<qint64, qint64>(qint64(status.st_ino), qint64(status.st_size));
+        };
+        const auto before = identity();
+
+        // A blocking open of the FIFO would wait for this writer.
+        std::mutex mutex;
+        std::condition_variable done;
+        bool loaded = false;
+        std::atomic<bool> writerCame = false;
+        std::thread writer([&] {
+            std::unique_lock lock(mutex);
+            if (!done.wait_for(lock, std::chrono::seconds(10), [&] { return loaded; })) {
+                writerCame = true;
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long peakBefore = usage.ru_maxrss;
         FileSettingsStore store(path);
-        QVERIFY(SaveProfile(kFixtureProfiles[0], store));
-        QStringList expected = kept + QStringList{"brev.conf"};
-        expected.sort();
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+        const StoreOutcome outcome = store.load();
+        {
+            const std::lock_guard lock(mutex);
+            loaded = true;
+        }
+        done.notify_all();
+        writer.join();
+        QVERIFY2(!writerCame, "the read waited for a writer");
+        getrusage(RUSAGE_SELF, &usage);
+        QVERIFY2(usage.ru_maxrss - peakBefore < 64 * 1024, "the read filled memory");
+
+        QVERIFY(!outcome);
+        QCOMPARE(outcome.where, path);
+        QVERIFY2(outcome.reason.contains(reason), qPrintable(outcome.reason));
+        QCOMPARE(store.read("player1", "bank"), std::nullopt);
+        const StoreOutcome saved = SaveProfile(kFixtureProfiles[0], store);
+        QVERIFY(!saved);
+        QCOMPARE(saved.reason, outcome.reason);
+        QCOMPARE(identity(), before);
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"brev.conf"});
+    }
+
+    // A store whose owner may not write it stays as it is, whoever runs the
+    // game: root too, and whoever owns it.
+    void aReadOnlyStoreIsKept() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("brev.conf");
+        writeFile(path, "[player1]\nbank=1\n");
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        const QByteArray before = bytesOf(path);
+        FileSettingsStore store(path);
+        const StoreOutcome saved = SaveProfile(kFixtureProfiles[0], store);
+        QVERIFY(!saved);
+        QCOMPARE(saved.reason, QStringLiteral("the file is read-only"));
+        QCOMPARE(bytesOf(path), before);
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0444));
+        if (geteuid() == 0)
+            QCOMPARE(status.st_uid, uid_t(65534));
     }
 
     // A store reached through a link is saved at the link's target, with the

@@ -55,7 +55,7 @@ void Cabinet::Form_Load() {
         m.s.messages->show(QStringLiteral("               LARGE FONTS BEING USED !!!"), text,
                            MessageBox::Icon::Information);
         m.ended = true;
-        m.s.terminator->endProgram();
+        m.s.terminator->endProgram(0);
         return;
     }
     // A second copy on the same store would overwrite the credit the first
@@ -67,7 +67,7 @@ void Cabinet::Form_Load() {
                                QChar(13) + QStringLiteral("(One machine per player is plenty !!!)"),
                            MessageBox::Icon::Information);
         m.ended = true;
-        m.s.terminator->endProgram();
+        m.s.terminator->endProgram(0);
         return;
     }
     // Only a start that passed its checks opens the audio output.
@@ -76,6 +76,9 @@ void Cabinet::Form_Load() {
     moveToTopLeft(m.w);
     m.w.show();
     m.sounds.load();
+    // Read only now that the store is this copy's: a copy that ended just
+    // before has saved its last.
+    m.saves.loadAtStart();
     m.profile.playernumber = QStringLiteral("1");
     LoadProfile(m.profile, 1, LoadVariant::StartUp, *m.s.settings);
     if (m.profile.reelspeed < 1)
@@ -91,25 +94,34 @@ void Cabinet::Form_Load() {
 
 void Cabinet::mnuexit_Click() {
     m.play(119);
-    SaveProfile(m.profile, *m.s.settings);
+    const int status = m.saves.saveAtPlayersEnd();
     m.desktop().RestoreRes();
-    m.ended = true;
-    m.s.terminator->endProgram();
+    finish(status);
 }
 
 void Cabinet::Form_QueryUnload() {
     m.sounds.silence();
-    SaveProfile(m.profile, *m.s.settings);
+    const int status = m.saves.saveAtPlayersEnd();
     m.desktop().RestoreRes();
-    m.ended = true;
-    m.s.terminator->endProgram();
+    finish(status);
+}
+
+void Cabinet::endBySystem() {
+    m.sounds.silence();
+    const int status = m.saves.saveAtSystemEnd();
+    m.desktop().RestoreRes();
+    finish(status);
 }
 
 void Cabinet::saveAtAbruptEnd() {
-    if (m.ended)
-        return;
+    m.saves.saveAtAbruptEnd();
+    m.s.lock->release();
+}
+
+void Cabinet::finish(int status) {
     m.ended = true;
-    SaveProfile(m.settledProfile(), *m.s.settings);
+    m.s.lock->release();
+    m.s.terminator->endProgram(status);
 }
 
 // --- Credit meter ------------------------------------------------------------
@@ -122,6 +134,7 @@ void Cabinet::COINSIN_Click() {
     m.showCredit();
     m.w.repaint();
     m.w.keyPreview = true;
+    m.saves.atRest();
 }
 
 void Cabinet::mnuquickcredit_Click() {
@@ -141,6 +154,7 @@ void Cabinet::mnuquickcredit_Click() {
     m.w.pannomoney->hide();
     m.showCredit();
     m.w.keyPreview = true;
+    m.saves.atRest();
 }
 
 void Cabinet::mnuzerocredit_Click() {
@@ -149,6 +163,7 @@ void Cabinet::mnuzerocredit_Click() {
     if (!bookAll({{m.profile.amountinvested, -bank}, {m.profile.bank, -bank}}))
         return;
     m.showCredit();
+    m.saves.atRest();
 }
 
 // --- Lines, bets and the spin start -----------------------------------------
@@ -218,6 +233,7 @@ void Cabinet::play_Click(int index) {
     if (w.pandouble->isHidden())
         w.setMachineButtonsEnabled(true);
     m.endSpin();
+    m.saves.atRest();
 }
 
 void Cabinet::Form_KeyPress(int& keyAscii) {

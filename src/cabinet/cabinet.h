@@ -24,9 +24,12 @@ class Cabinet {
     void Form_Load();
     void Form_QueryUnload();
     void mnuexit_Click();
+    // The system ends the game (a termination signal): the close box's road,
+    // but a failed save goes to standard error and the exit status.
+    void endBySystem();
     // The process is ending under the program without its say (a library
     // calls exit() when the display's connection breaks): saves the profile
-    // once, as it stood at its last whole booking, and nothing else; no
+    // once, as an end stores it, frees the store, and nothing else; no
     // handler runs afterwards.
     void saveAtAbruptEnd();
 
@@ -41,6 +44,9 @@ class Cabinet {
     int screendpi = 0;
 
   private:
+    // Frees the store and ends the program with `status`.
+    void finish(int status);
+
     Machine& m;
 };
 

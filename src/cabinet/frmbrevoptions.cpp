@@ -243,7 +243,7 @@ void FrmBrevOptions::Form_Load() {
     const QPointer<FrmBrevOptions> self(this);
     show();
     m.sounds.silence();
-    SaveProfile(m.profile, *m.s.settings);
+    m.saves.saveNow();
     setDeleteCaption();
     for (int n = 1; n <= 6; ++n) {
         m.profile.currentplayer = ReadProfileName(n, *m.s.settings);
@@ -373,7 +373,7 @@ void FrmBrevOptions::player1_KeyPress(int& keyAscii) {
     const int n = m.profile.playernumber.toInt();
     if (n >= 1 && n <= 6)
         machine[std::size_t(n)]->setText(upper);
-    SaveProfile(m.profile, *m.s.settings);
+    m.saves.saveNow();
     setDeleteCaption();
 }
 
@@ -384,7 +384,7 @@ void FrmBrevOptions::Btndeletedetails_Click() {
     p.total = 0;
     p.bank = 0;
     p.games = 0;
-    SaveProfile(p, *m.s.settings);
+    m.saves.saveNow();
     lblcurrentplayer->setCaption(kSelectionPlayer + p.currentplayer.toUpper());
     const auto labels = statistics();
     for (std::size_t i = 0; i < labels.size(); ++i)
@@ -421,7 +421,7 @@ void FrmBrevOptions::SSOption2_Click() {
 
 void FrmBrevOptions::btnokplayer_Click() {
     m.sounds.silence();
-    SaveProfile(m.profile, *m.s.settings);
+    m.saves.saveNow();
     player1->clear();
     m.w.setEnabled(true);
     m.w.show();
@@ -440,7 +440,7 @@ void FrmBrevOptions::Form_QueryUnload() {
     m.w.doublebutton->setEnabled(false);
     if (m.profile.reelspeed == 0)
         m.profile.reelspeed = 1;
-    SaveProfile(m.profile, *m.s.settings);
+    m.saves.saveNow();
     player1->clear();
     m.w.show();
     m.w.raise();

@@ -9,6 +9,7 @@ Game::Game(const Services& services)
     machine.spin = &spin;
     machine.display = &display;
     machine.gamble = &gamble;
+    machine.menus = &menus;
     window.loadPictures();
     wire();
 }
@@ -20,7 +21,12 @@ void Game::start() {
 }
 
 void Game::closeBySystem() {
-    window.onQueryUnload();
+    if (!machine.ended)
+        machine.whenIdle([this] { cabinet.endBySystem(); });
+}
+
+void Game::saveForSession() {
+    machine.saves.saveForSession();
 }
 
 void Game::wire() {

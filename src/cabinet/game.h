@@ -22,9 +22,12 @@ class Game {
     // Runs the main window's load handler (start-up).
     void start();
 
-    // The system closes the main window (a termination signal, the session
-    // manager): the close box's road, held while a spin runs.
+    // The system ends the game (a termination signal): the close box's
+    // road, held while a spin runs.
     void closeBySystem();
+    // The session manager saves the session: the profile as an end would
+    // store it; the game goes on.
+    void saveForSession();
 
     BrevWindow window;
     Machine machine;

@@ -17,8 +17,10 @@ void Machine::showCredit() {
 }
 
 void Machine::beginSpin() {
-    if (spinDepth_++ == 0)
+    if (spinDepth_++ == 0) {
         beforeSpin_ = profile;
+        seriesWinBeforeSpin_ = g.freespinwin;
+    }
 }
 
 void Machine::endSpin() {

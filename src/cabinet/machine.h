@@ -6,6 +6,7 @@
 #include "cabinet/brevwindow.h"
 #include "cabinet/displaymode.h"
 #include "cabinet/profile.h"
+#include "cabinet/profilesaves.h"
 #include "cabinet/soundbank.h"
 #include "platform/services.h"
 #include "spin/rules.h"
@@ -20,6 +21,7 @@ class Cabinet;
 class SpinEngine;
 class WinDisplay;
 class Gamble;
+class Menus;
 
 // The main window's game state: all 0 when it opens.
 struct GameState {
@@ -64,12 +66,14 @@ class Machine {
     Services s;
     SoundBank sounds;
     DesktopControl desktopControl;
+    ProfileSaves saves{*this};
     DesktopControl& desktop() { return desktopControl; }
 
     Cabinet* cabinet = nullptr;
     SpinEngine* spin = nullptr;
     WinDisplay* display = nullptr;
     Gamble* gamble = nullptr;
+    Menus* menus = nullptr;
 
     // The total bet, linebet x linesplayed, formed in 16 bits.
     std::int16_t totalBet() const { return std::int16_t(g.linebet * g.linesplayed); }
@@ -93,6 +97,10 @@ class Machine {
     // The profile with every booking whole: as it stood when the running spin
     // began, or as it stands when none runs.
     const Profile& settledProfile() const { return spinRunning() ? beforeSpin_ : profile; }
+    // The series win as it stood when the running spin began.
+    std::int32_t settledSeriesWin() const {
+        return spinRunning() ? seriesWinBeforeSpin_ : g.freespinwin;
+    }
 
     // Set once the program has been asked to end; nothing runs after it.
     bool ended = false;
@@ -103,6 +111,7 @@ class Machine {
   private:
     int spinDepth_ = 0;
     Profile beforeSpin_;
+    std::int32_t seriesWinBeforeSpin_ = 0;
     std::vector<std::function<void()>> held_;
 };
 

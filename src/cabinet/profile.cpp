@@ -1,7 +1,5 @@
 #include "cabinet/profile.h"
 
-#include "platform/services.h"
-
 #include <limits>
 #include <optional>
 
@@ -75,7 +73,7 @@ template <typename P, typename F> void forEachNumber(P& p, F&& f) {
 
 } // namespace
 
-bool SaveProfile(const Profile& p, SettingsStore& store) {
+bool WriteProfile(const Profile& p, SettingsStore& store) {
     int n = 0;
     for (int candidate = 1; candidate <= 6; ++candidate)
         if (p.playernumber == QString::number(candidate))
@@ -84,13 +82,17 @@ bool SaveProfile(const Profile& p, SettingsStore& store) {
         return false;
 
     const QString section = sectionOf(n);
-    // All eight are always written, even after a failed one.
-    bool ok = true;
     forEachNumber(p, [&](const QString& key, auto value) {
-        ok = store.write(section, key, QString::number(value)) && ok;
+        store.write(section, key, QString::number(value));
     });
-    ok = store.write(section, nameKey, p.currentplayer) && ok;
-    return store.flush() && ok;
+    store.write(section, nameKey, p.currentplayer);
+    return true;
+}
+
+StoreOutcome SaveProfile(const Profile& p, SettingsStore& store) {
+    if (!WriteProfile(p, store))
+        return {false, QString(), QStringLiteral("there is no profile ") + p.playernumber};
+    return store.flush();
 }
 
 void LoadProfile(Profile& p, int n, LoadVariant variant, SettingsStore& store) {

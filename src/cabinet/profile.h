@@ -3,12 +3,12 @@
 // under sections "player1".."player6", and the three operations that move a
 // profile between the program and the store.
 
+#include "platform/services.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace brev {
-
-class SettingsStore;
 
 struct Profile {
     std::int16_t winroll = 0;   // win counter: 0 off, anything else on
@@ -24,10 +24,14 @@ struct Profile {
 
 enum class LoadVariant { StartUp, Selection };
 
-// Writes the eight values of profile `playernumber`, in the store's order.
-// Returns false when the store could not be written (nothing is reported to
-// the player; the caller carries on).
-bool SaveProfile(const Profile& p, SettingsStore& store);
+// Writes the eight values of profile `playernumber`, in the store's order,
+// and makes them durable. The outcome says whether the store took them;
+// telling the player is the caller's part.
+StoreOutcome SaveProfile(const Profile& p, SettingsStore& store);
+
+// Writes the eight values without making them durable: false, writing
+// nothing, when `playernumber` names no profile.
+bool WriteProfile(const Profile& p, SettingsStore& store);
 
 // Reads profile n (1..6) into p with the rules of the variant.
 void LoadProfile(Profile& p, int n, LoadVariant variant, SettingsStore& store);

@@ -224,6 +224,7 @@ void WinDisplay::takewin_Click() {
     g.focusbutton = std::int16_t(buttonOfBet(g.linebet));
     if (g.focusbutton > 0)
         w.play[std::size_t(g.focusbutton)]->setFocus();
+    m.saves.atRest();
 }
 
 } // namespace brev

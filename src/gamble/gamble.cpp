@@ -60,6 +60,7 @@ void Gamble::doublebutton_Click() {
     g.atrisk = stake;
     g.takenwin = 0;
     stake_ = stake;
+    open_ = true;
 
     Machine::showAmount(w.LABWIN, w.lblwin, g.atrisk);
     w.lblblackred->show();
@@ -81,12 +82,28 @@ void Gamble::cancelbet_Click() {
     // keeps the gamble open.
     if (!bookAll({{m.profile.bank, g.atrisk}, {m.profile.total, std::int64_t(g.atrisk) - stake_}}))
         return;
+    open_ = false;
     w.pandouble->hide();
     w.doublebutton->setEnabled(false);
     m.play(106);
     m.showCredit();
     Machine::showAmount(w.LABWIN, w.lblwin, g.atrisk);
     giveMachineBack();
+    m.saves.atRest();
+}
+
+void Gamble::collectInto(Profile& p) const {
+    if (!open_)
+        return;
+    std::int64_t owed = m.g.atrisk;
+    if (drawn_) {
+        const auto& [bet, card] = *drawn_;
+        if (!cards::wins(bet, card))
+            return;
+        if (const auto product = cards::timesChecked(m.g.atrisk, cards::multiplier(bet)))
+            owed = *product;
+    }
+    bookAll({{p.bank, owed}, {p.total, owed - stake_}});
 }
 
 // --- Bets ----------------------------------------------------------------------
@@ -120,9 +137,11 @@ void Gamble::resolve(cards::Bet bet) {
     const int card = m.s.random->uniform(4);
     recordCard(card);
     w.piccardholder->setPicture(w.imagelistcards.picture(cards::acePicture(card)));
+    drawn_.emplace(bet, card);
     m.s.yield->processEvents();
     if (m.ended)
         return;
+    drawn_.reset();
     if (cards::wins(bet, card))
         winSteps(bet);
     else
@@ -155,6 +174,7 @@ void Gamble::winSteps(cards::Bet bet) {
 
 void Gamble::lossSteps(cards::Bet bet) {
     auto& w = m.w;
+    open_ = false;
     w.doublebutton->setEnabled(false);
     m.play(cards::lossSound(bet));
     slideBanner(w.gamblelose, cards::bannerLastTop(bet));
@@ -171,6 +191,7 @@ void Gamble::lossSteps(cards::Bet bet) {
     w.LABWIN->setCaption(QStringLiteral("No Win"));
     w.lblwin->setCaption(QStringLiteral(" "));
     giveMachineBack();
+    m.saves.atRest();
 }
 
 // --- Shared steps --------------------------------------------------------------

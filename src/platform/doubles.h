@@ -51,26 +51,43 @@ class RecordingSound : public Sound {
     int warmUps = 0;
 };
 
-// A store in memory; `writable` false makes every write fail.
+// A store in memory. Writes wait in `pending` until a flush, which fails
+// while `writable` is false, keeping them pending; reads see what was
+// flushed. `loadFails` makes it a store that cannot be read at start-up.
 class MemorySettings : public SettingsStore {
   public:
+    StoreOutcome load() override {
+        ++loads;
+        if (loadFails)
+            return {false, where, QStringLiteral("Permission denied")};
+        return {};
+    }
     std::optional<QString> read(const QString& section, const QString& key) override {
         auto it = values.find(section + "/" + key);
         if (it == values.end())
             return std::nullopt;
         return *it;
     }
-    bool write(const QString& section, const QString& key, const QString& value) override {
-        if (!writable)
-            return false;
-        values[section + "/" + key] = value;
+    void write(const QString& section, const QString& key, const QString& value) override {
+        pending[section + "/" + key] = value;
         writes << section + "/" + key;
-        return true;
     }
-    bool flush() override { return writable; }
-    QMap<QString, QString> values; // "section/key" -> text
+    StoreOutcome flush() override {
+        ++flushes;
+        if (!writable || loadFails)
+            return {false, where, QStringLiteral("No space left on device")};
+        values.insert(pending);
+        pending.clear();
+        return {};
+    }
+    QMap<QString, QString> values;  // "section/key" -> text, as flushed
+    QMap<QString, QString> pending; // written, not yet flushed
     QStringList writes;
+    int flushes = 0;
+    int loads = 0;
     bool writable = true;
+    bool loadFails = false;
+    QString where = QStringLiteral("/memory/brev.conf");
 };
 
 class RecordingMessages : public MessageBox {
@@ -78,11 +95,25 @@ class RecordingMessages : public MessageBox {
     struct Shown {
         QString title, text;
         Icon icon;
+        bool retryQuit = false;
     };
     void show(const QString& title, const QString& text, Icon icon) override {
         shown.push_back({title, text, icon});
     }
+    // Answers from `retries` in turn (true for Retry), then Quit.
+    bool askRetry(const QString& title, const QString& text) override {
+        shown.push_back({title, text, Icon::Warning, true});
+        if (retries.empty())
+            return false;
+        const bool retry = retries.front();
+        retries.erase(retries.begin());
+        if (onRetry)
+            onRetry(retry);
+        return retry;
+    }
     std::vector<Shown> shown;
+    std::vector<bool> retries;
+    std::function<void(bool)> onRetry; // runs with each answer given
 };
 
 class FakeDisplay : public DisplayMode {
@@ -125,8 +156,12 @@ class FixedDpi : public ScreenDpi {
 
 class RecordingTerminator : public Terminator {
   public:
-    void endProgram() override { ++ended; }
+    void endProgram(int status) override {
+        ++ended;
+        this->status = status;
+    }
     int ended = 0;
+    int status = -1;
 };
 
 // A store lock that is free unless a test says another copy holds it.
@@ -134,9 +169,12 @@ class FakeStoreLock : public StoreLock {
   public:
     bool acquire() override {
         ++asked;
+        held = free;
         return free;
     }
+    void release() override { held = false; }
     bool free = true;
+    bool held = false;
     int asked = 0;
 };
 

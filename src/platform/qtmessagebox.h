@@ -10,6 +10,7 @@ class QtMessageBox : public MessageBox {
     // The text is shown as plain text; carriage returns, alone or before a
     // line feed, break the line.
     void show(const QString& title, const QString& text, Icon icon) override;
+    bool askRetry(const QString& title, const QString& text) override;
 };
 
 } // namespace brev

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,23 +47,47 @@ class Sound {
     virtual void warmUp() = 0;
 };
 
+// How reading or saving the store went: well, or where it failed and the
+// system's reason.
+struct StoreOutcome {
+    bool ok = true;
+    QString where;  // the store's file
+    QString reason; // the system's own words
+    explicit operator bool() const { return ok; }
+};
+
 // The per-user settings store of application `brev`: text values by section
-// and key. read gives nothing for a missing key; write reports failure.
+// and key. read gives nothing for a missing key.
 class SettingsStore {
   public:
     virtual ~SettingsStore() = default;
+    // Reads what is stored, once the store is the game's own (its lock is
+    // held); a store read before that reads it then. A store that exists but
+    // cannot be read reads as empty and is never saved over.
+    virtual StoreOutcome load() { return {}; }
     virtual std::optional<QString> read(const QString& section, const QString& key) = 0;
-    virtual bool write(const QString& section, const QString& key, const QString& value) = 0;
-    // Makes the writes so far durable; false when the store cannot be written.
-    virtual bool flush() = 0;
+    // Kept in memory until the next flush.
+    virtual void write(const QString& section, const QString& key, const QString& value) = 0;
+    // Makes the writes so far durable. On failure they stay pending.
+    virtual StoreOutcome flush() = 0;
+    // Makes the writes so far durable off this thread where the store can;
+    // `done` gets the outcome later, from this thread's event loop (or at
+    // once, where the store saves in place). Flushes asked for while one
+    // runs are joined into one, and only the latest `done` is called.
+    virtual void flushInBackground(std::function<void(const StoreOutcome&)> done) { done(flush()); }
+    // The outcomes of background flushes still running are no longer wanted.
+    virtual void forgetBackgroundOutcomes() {}
 };
 
-// A message box with an OK button; returns once it is closed.
+// Message boxes; each returns once it is closed.
 class MessageBox {
   public:
-    enum class Icon { None, Information };
+    enum class Icon { None, Information, Warning };
     virtual ~MessageBox() = default;
+    // A box with an OK button.
     virtual void show(const QString& title, const QString& text, Icon icon) = 0;
+    // A warning with Retry and Quit buttons; true for Retry.
+    virtual bool askRetry(const QString& title, const QString& text) = 0;
 };
 
 // The screen's display modes.
@@ -107,13 +132,18 @@ class StoreLock {
     virtual ~StoreLock() = default;
     // False while another running copy holds the store.
     virtual bool acquire() = 0;
+    // Gives the store to the next copy; nothing when this copy does not hold
+    // it.
+    virtual void release() = 0;
 };
 
-// Ending the program at once: nothing of the program runs after it.
+// Ending the program at once: nothing of the program runs after it. The
+// status is the process's exit status: 0, or 1 when something the player
+// had could not be saved.
 class Terminator {
   public:
     virtual ~Terminator() = default;
-    virtual void endProgram() = 0;
+    virtual void endProgram(int status) = 0;
 };
 
 // The set of services one machine uses; not owned.

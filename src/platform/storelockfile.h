@@ -20,8 +20,7 @@ class StoreLockFile : public StoreLock {
     // only while another running copy holds it: when the lock cannot be
     // written at all the game runs without it.
     bool acquire() override;
-    // Gives the store back to the next copy.
-    void release();
+    void release() override;
 
     // The lock file of the store in `storeFile`.
     static QString lockFileOf(const QString& storeFile);

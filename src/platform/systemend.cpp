@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,7 +42,14 @@ void runSaveAtExit() {
 
 } // namespace
 
-SystemCloseWatch::SystemCloseWatch(std::function<void()> close) : close_(std::move(close)) {
+void ExitTerminator::endProgram(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+SystemCloseWatch::SystemCloseWatch(std::function<void()> close, std::function<void()> save)
+    : close_(std::move(close)), save_(std::move(save)) {
     // Without the pipe the signals keep their default action.
     if (::pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -61,7 +69,7 @@ SystemCloseWatch::SystemCloseWatch(std::function<void()> close) : close_(std::mo
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { close_(); });
+                [this](QSessionManager&) { commitData(); });
 }
 
 SystemCloseWatch::~SystemCloseWatch() {

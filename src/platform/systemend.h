@@ -1,6 +1,9 @@
 #pragma once
-// The system ending the game from outside its window: the termination
-// signals, the session manager, and a library that ends the process itself.
+// How the game's process ends: by its own word, and by the system from
+// outside its window (the termination signals, the session manager, a
+// library that ends the process itself).
+
+#include "platform/services.h"
 
 #include <QObject>
 #include <array>
@@ -11,23 +14,37 @@ class QSocketNotifier;
 
 namespace brev {
 
-// While it lives, SIGTERM, SIGHUP and SIGINT, and the session manager's
-// request to commit data before the session ends, each run `close` on the
-// GUI thread from the event loop. The signal handler only writes a byte to a
-// pipe; the pipe's notifier does the rest. A signal that was ignored when
+// Ends the process at once with the status given: no event, destructor or
+// exit handler of the program runs afterwards, and the standard streams are
+// flushed. Callers save what must be kept and free the store first.
+class ExitTerminator : public Terminator {
+  public:
+    [[noreturn]] void endProgram(int status) override;
+};
+
+// While it lives, SIGTERM, SIGHUP and SIGINT each run `close` on the GUI
+// thread from the event loop, and the session manager's request to commit
+// data runs `save`: a session may be saved without ending (the session's end
+// then quits the application, which closes the window like its close box).
+// The signal handler only writes a byte to a pipe; the pipe's notifier does
+// the rest. A signal that was ignored when
 // the watch began (nohup, a background job) stays ignored. One watch at a
 // time; the signals' earlier handlers come back when it ends.
 class SystemCloseWatch : public QObject {
   public:
-    explicit SystemCloseWatch(std::function<void()> close);
+    SystemCloseWatch(std::function<void()> close, std::function<void()> save);
     ~SystemCloseWatch() override;
     SystemCloseWatch(const SystemCloseWatch&) = delete;
     SystemCloseWatch& operator=(const SystemCloseWatch&) = delete;
+
+    // The session manager's request to commit data.
+    void commitData() { save_(); }
 
   private:
     void wake();
 
     std::function<void()> close_;
+    std::function<void()> save_;
     std::array<int, 2> pipe_{-1, -1};
     QSocketNotifier* notifier_ = nullptr;
     std::array<struct sigaction, 3> before_{};

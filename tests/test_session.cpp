@@ -1,0 +1,524 @@
+// The edges of a session: the profile saved at every rest and never while
+// money is pending, every end paying what is pending before it saves, a
+// save that fails told where it failed, a session save that lets the game
+// go on, and a copy that reads the store only once it holds the store.
+
+#include "cabinet/money.h"
+#include "gamble/cardrules.h"
+#include "machine_fixture.h"
+#include "platform/filesettingsstore.h"
+#include "platform/storelockfile.h"
+#include "platform/systemend.h"
+
+#include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace brev;
+using namespace brev::testing;
+
+namespace {
+
+bool trigger(const rules::Tally& t, const rules::Pays& p) {
+    return t.wildcount == 3 && p.spinwin > 0;
+}
+bool smallWin(const rules::Tally& t, const rules::Pays& p) {
+    return p.spinwin > 0 && p.spinwin <= 40 && t.wildcount < 3;
+}
+
+// A red card, so that a bet on red wins, and a black one.
+int cardWhere(bool red) {
+    for (int card = 1; card <= 4; ++card)
+        if (cards::wins(cards::Bet::red(), card) == red)
+            return card;
+    return 0;
+}
+
+// The stored value of profile 1's key as a number.
+qint64 storedNumber(MemorySettings& store, const char* key) {
+    return store.values.value(QStringLiteral("player1/") + key).toLongLong();
+}
+
+// A machine whose profile has won and wagered before, so every spin draws
+// the governor's coin (always scripted to let the spin stand). Its books
+// balance: amountinvested - wager + total - bank is 0.
+struct SessionFixture : MachineFixture {
+    using MachineFixture::MachineFixture;
+
+    void startBalanced() {
+        d.settings.values["player1/amountinvested"] = QStringLiteral("1000");
+        d.settings.values["player1/total"] = QStringLiteral("100");
+        d.settings.values["player1/wager"] = QStringLiteral("100");
+        start(1000);
+    }
+
+    void spin(bool (*wanted)(const rules::Tally&, const rules::Pays&)) {
+        script(findStops(1, 20, wanted), 1);
+        w().play[1]->press();
+    }
+
+    // Plays the series' timers until the next free spin has run.
+    void nextFreeSpin() {
+        script(findStops(1, 20, quiet), 1);
+        auto& display = game->display;
+        for (int ticks = 0; ticks < 10000; ++ticks) {
+            if (w().Timerfreespins->enabled())
+                display.Timerfreespins_Timer();
+            else if (w().Timerwincounter->enabled())
+                display.Timerwincounter_Timer();
+            else if (w().Timerrespin->enabled())
+                return display.Timerrespin_Timer();
+            else
+                return;
+        }
+    }
+
+    // The machine in one of the pending states: "idle" (after a spin),
+    // "series running", "TAKE WIN showing", "gamble open" (no bet yet) and
+    // "gamble won twice".
+    void bringTo(const QString& state) {
+        if (state == "idle") {
+            spin(quiet);
+        } else if (state.startsWith("gamble")) {
+            spin(smallWin);
+            click(w().doublebutton);
+            if (state == "gamble won twice")
+                for (int bet = 0; bet < 2; ++bet) {
+                    d.random.push({cardWhere(true)});
+                    click(w().betred);
+                }
+        } else {
+            spin(trigger);
+            nextFreeSpin();
+            if (state == "TAKE WIN showing") {
+                g().freespinsplayed = std::int16_t(g().freespins - 1);
+                nextFreeSpin();
+            }
+        }
+    }
+
+    // The money an end owes the player in the state it is in, and what the
+    // gamble adds to the books as won.
+    std::int64_t pending() const {
+        const GameState& s = game->machine.g;
+        if (game->gamble.isOpen())
+            return s.atrisk;
+        return s.freespins > 0 ? s.freespinwin : 0;
+    }
+};
+
+// Runs `end` with the standard error going to a file; what it wrote.
+QByteArray standardErrorOf(const std::function<void()>& end) {
+    std::fflush(stderr);
+    char name[] = "/tmp/brev-stderr-XXXXXX";
+    const int file = ::mkstemp(name);
+    const int saved = ::dup(2);
+    ::dup2(file, 2);
+    end();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QFile written(QString::fromLocal8Bit(name));
+    written.open(QIODevice::ReadOnly);
+    const QByteArray text = written.readAll();
+    ::close(file);
+    ::unlink(name);
+    return text;
+}
+
+// A save's file calls whose create fails with "no space" while `failing`.
+struct FullDisk : StoreFileCalls {
+    int create(const char* path) override {
+        if (failing) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return StoreFileCalls::create(path);
+    }
+    std::atomic<bool> failing = false;
+};
+
+// A machine on the real store in a folder of its own.
+struct StoredFixture {
+    QTemporaryDir dir;
+    FullDisk disk;
+    QString path = dir.filePath(QStringLiteral("brev/brev.conf"));
+    std::unique_ptr<FileSettingsStore> store;
+    std::unique_ptr<MachineFixture> f;
+
+    explicit StoredFixture(int bank = 1000) {
+        FileSettingsStore seed(path);
+        seed.write("player1", "bank", QString::number(bank));
+        seed.write("player1", "reelspeed", "1");
+        seed.flush();
+        open();
+    }
+    void open() {
+        store = std::make_unique<FileSettingsStore>(path, &disk);
+        f = std::make_unique<MachineFixture>([this](Services& s) { s.settings = store.get(); });
+        f->game->start();
+    }
+    QString stored(const char* key) const {
+        FileSettingsStore reader(path);
+        return reader.read("player1", key).value_or("(missing)");
+    }
+};
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void eachRestSavesOnceAndNothingIsSavedWhileMoneyIsPending_data();
+    void eachRestSavesOnceAndNothingIsSavedWhileMoneyIsPending();
+    void aBurstOfRestsIsOneSaveMadeOffTheGamesThread();
+
+    void everyEndPaysWhatIsPendingBeforeItSaves_data();
+    void everyEndPaysWhatIsPendingBeforeItSaves();
+    void anEndInsideASpinStoresTheBooksBeforeItsBet();
+
+    void aFailedSaveIsSaidWhereAndWhy_data();
+    void aFailedSaveIsSaidWhereAndWhy();
+    void aFailedRestSaveIsToldOnceUntilASaveGoesThrough();
+    void aStoreThatCannotBeReadIsToldAtStartAndLeftAlone();
+
+    void aSessionSaveStoresThePaidProfileAndPlayGoesOn();
+    void aCopyStartedWhileAnotherEndsReadsItsLastSave();
+};
+
+void TestSession::eachRestSavesOnceAndNothingIsSavedWhileMoneyIsPending_data() {
+    QTest::addColumn<QString>("state"); // the pending state the rest ends
+    QTest::addColumn<QString>("rest");
+    QTest::newRow("COINS") << "idle"
+                           << "COINS";
+    QTest::newRow("Quick Credit") << "idle"
+                                  << "Quick Credit";
+    QTest::newRow("Zero Credit") << "idle"
+                                 << "Zero Credit";
+    QTest::newRow("a paid spin") << "idle"
+                                 << "a paid spin";
+    QTest::newRow("Take Win") << "TAKE WIN showing"
+                              << "Take Win";
+    QTest::newRow("a gamble collected") << "gamble won twice"
+                                        << "collect";
+    QTest::newRow("a gamble lost") << "gamble open"
+                                   << "a lost bet";
+    QTest::newRow("the last free spin of a series is no rest") << "series running"
+                                                               << "last free spin";
+}
+
+void TestSession::eachRestSavesOnceAndNothingIsSavedWhileMoneyIsPending() {
+    QFETCH(QString, state);
+    QFETCH(QString, rest);
+    SessionFixture f;
+    f.startBalanced();
+    f.bringTo(state);
+    // The spins and bets on the way there asked for saves; in a pending
+    // state none is made.
+    f.m().saves.saveDueRest();
+    const int before = f.d.settings.flushes;
+    if (state != "idle")
+        QCOMPARE(before, 0);
+
+    if (rest == "COINS")
+        f.w().COINSIN->press();
+    else if (rest == "Quick Credit")
+        f.w().mnuquickcredit->trigger();
+    else if (rest == "Zero Credit")
+        f.w().mnuzerocredit->trigger();
+    else if (rest == "a paid spin")
+        f.spin(quiet);
+    else if (rest == "Take Win")
+        MachineFixture::click(f.w().takewin);
+    else if (rest == "collect")
+        MachineFixture::click(f.w().cancelbet);
+    else if (rest == "a lost bet") {
+        f.d.random.push({cardWhere(false)});
+        MachineFixture::click(f.w().betred);
+    } else {
+        f.g().freespinsplayed = std::int16_t(f.g().freespins - 1);
+        f.nextFreeSpin();
+    }
+    QVERIFY(f.w().takewin->isVisible() == (rest == "last free spin"));
+    // Nothing is written until the rest's timer runs.
+    QCOMPARE(f.d.settings.flushes, before);
+    f.m().saves.saveDueRest();
+    QCOMPARE(f.d.settings.flushes, before + (rest == "last free spin" ? 0 : 1));
+    if (rest != "last free spin") {
+        QCOMPARE(storedNumber(f.d.settings, "bank"), f.profile().bank);
+        QCOMPARE(storedNumber(f.d.settings, "total"), f.profile().total);
+        QCOMPARE(storedNumber(f.d.settings, "amountinvested"), f.profile().amountinvested);
+    }
+}
+
+void TestSession::aBurstOfRestsIsOneSaveMadeOffTheGamesThread() {
+    StoredFixture s;
+    for (int coin = 0; coin < 3; ++coin)
+        s.f->w().COINSIN->press();
+    // The timer's save goes to the store's own thread; the game goes on.
+    QTRY_COMPARE(s.stored("bank"), QStringLiteral("1045"));
+    QCOMPARE(s.f->profile().bank, 1045);
+    QCOMPARE(s.stored("amountinvested"), QStringLiteral("45"));
+}
+
+void TestSession::everyEndPaysWhatIsPendingBeforeItSaves_data() {
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("state");
+    for (const char* end : {"close box", "exit menu", "SIGTERM", "X death"})
+        for (const char* state :
+             {"idle", "series running", "TAKE WIN showing", "gamble open", "gamble won twice"})
+            QTest::addRow("%s, %s", end, state) << QString(end) << QString(state);
+}
+
+void TestSession::everyEndPaysWhatIsPendingBeforeItSaves() {
+    QFETCH(QString, end);
+    QFETCH(QString, state);
+    std::signal(SIGTERM, SIG_DFL);
+    SessionFixture f;
+    f.startBalanced();
+    f.bringTo(state);
+    const Profile before = f.profile();
+    const std::int64_t owed = f.pending();
+    const std::int64_t gain = f.game->gamble.isOpen() ? owed - f.g().spinwin : 0;
+    if (state != "idle")
+        QVERIFY(owed > 0);
+
+    SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [] {});
+    if (end == "close box")
+        f.w().close();
+    else if (end == "exit menu")
+        f.w().mnuexit->trigger();
+    else if (end == "SIGTERM")
+        std::raise(SIGTERM);
+    else
+        f.game->cabinet.saveAtAbruptEnd();
+    if (end != "X death")
+        QTRY_COMPARE(f.d.terminator.ended, 1);
+    QVERIFY(f.m().ended);
+
+    MemorySettings& stored = f.d.settings;
+    QCOMPARE(storedNumber(stored, "bank"), before.bank + owed);
+    QCOMPARE(storedNumber(stored, "total"), before.total + gain);
+    QCOMPARE(storedNumber(stored, "wager"), before.wager);
+    QCOMPARE(storedNumber(stored, "games"), before.games);
+    QCOMPARE(storedNumber(stored, "amountinvested"), 1000);
+    // No stake was lost in a gamble: the books balance.
+    QCOMPARE(storedNumber(stored, "amountinvested") - storedNumber(stored, "wager") +
+                 storedNumber(stored, "total") - storedNumber(stored, "bank"),
+             0);
+    if (end != "X death")
+        QCOMPARE(f.d.terminator.status, 0);
+    // Nothing of the series or the gamble runs afterwards.
+    f.nextFreeSpin();
+    MachineFixture::click(f.w().cancelbet);
+    QCOMPARE(f.d.settings.flushes, 1);
+}
+
+void TestSession::anEndInsideASpinStoresTheBooksBeforeItsBet() {
+    HookYield yield;
+    SessionFixture f([&yield](Services& s) { s.yield = &yield; });
+    f.startBalanced();
+    f.spin(trigger);
+    f.game->display.Timerfreespins_Timer();
+    const std::int32_t seriesWin = f.g().freespinwin;
+    const Profile before = f.profile();
+    // At the first yield of the next free spin, after its bet was booked.
+    yield.hook = [&] {
+        if (f.profile().games > before.games && !f.m().ended)
+            f.game->cabinet.saveAtAbruptEnd();
+    };
+    f.nextFreeSpin();
+    QVERIFY(f.m().ended);
+    QCOMPARE(storedNumber(f.d.settings, "bank"), before.bank + seriesWin);
+    QCOMPARE(storedNumber(f.d.settings, "games"), before.games);
+    QCOMPARE(storedNumber(f.d.settings, "wager"), before.wager);
+    QCOMPARE(storedNumber(f.d.settings, "total"), before.total);
+}
+
+void TestSession::aFailedSaveIsSaidWhereAndWhy_data() {
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QList<bool>>("answers"); // Retry (true) or Quit, in turn
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("close box, Quit") << "close box" << QList<bool>{} << false;
+    QTest::newRow("exit menu, Retry twice then Quit")
+        << "exit menu" << QList<bool>{true, true} << false;
+    QTest::newRow("close box, Retry once the disk has room")
+        << "close box" << QList<bool>{true} << true;
+    QTest::newRow("SIGTERM") << "SIGTERM" << QList<bool>{} << false;
+    QTest::newRow("X death") << "X death" << QList<bool>{} << false;
+}
+
+void TestSession::aFailedSaveIsSaidWhereAndWhy() {
+    QFETCH(QString, end);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, saved);
+    std::signal(SIGTERM, SIG_DFL);
+    StoredFixture s;
+    MachineFixture& f = *s.f;
+    f.w().COINSIN->press();
+    s.disk.failing = true;
+    f.d.messages.retries.assign(answers.begin(), answers.end());
+    int endedWhileAsked = -1;
+    f.d.messages.onRetry = [&](bool retry) {
+        endedWhileAsked = std::max(endedWhileAsked, f.d.terminator.ended);
+        if (saved && retry)
+            s.disk.failing = false;
+    };
+
+    SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [] {});
+    const QByteArray error = standardErrorOf([&] {
+        if (end == "close box")
+            f.w().close();
+        else if (end == "exit menu")
+            f.w().mnuexit->trigger();
+        else if (end == "SIGTERM")
+            QTRY_VERIFY((std::raise(SIGTERM), f.d.terminator.ended > 0));
+        else
+            f.game->cabinet.saveAtAbruptEnd();
+    });
+
+    const bool asks = end == "close box" || end == "exit menu";
+    const auto& shown = f.d.messages.shown;
+    QCOMPARE(int(shown.size()), asks ? int(answers.size()) + (saved ? 0 : 1) : 0);
+    for (const auto& box : shown) {
+        QCOMPARE(box.title, QStringLiteral("Slot_Brev"));
+        QVERIFY(box.retryQuit);
+        QVERIFY2(box.text.contains(s.path) && box.text.contains("No space left on device"),
+                 qPrintable(box.text));
+    }
+    if (asks) {
+        QVERIFY(error.isEmpty());
+        QCOMPARE(endedWhileAsked, answers.isEmpty() ? -1 : 0);
+    } else {
+        QCOMPARE(error, "brev: the profile could not be saved to " + s.path.toLocal8Bit() +
+                            ": No space left on device\n");
+    }
+    if (end != "X death") {
+        QCOMPARE(f.d.terminator.ended, 1);
+        QCOMPARE(f.d.terminator.status, saved ? 0 : 1);
+    }
+    QCOMPARE(s.stored("bank"), saved ? QStringLiteral("1015") : QStringLiteral("1000"));
+    QVERIFY(!f.d.lock.held);
+}
+
+void TestSession::aFailedRestSaveIsToldOnceUntilASaveGoesThrough() {
+    {
+        // Through the real store: the box names the file and the reason.
+        StoredFixture s;
+        s.disk.failing = true;
+        s.f->w().COINSIN->press();
+        QTRY_COMPARE(int(s.f->d.messages.shown.size()), 1);
+        const auto& box = s.f->d.messages.shown.front();
+        QCOMPARE(box.title, QStringLiteral("Slot_Brev"));
+        QVERIFY(!box.retryQuit);
+        QVERIFY(box.text.contains(s.path) && box.text.contains("No space left on device"));
+        QCOMPARE(s.stored("bank"), QStringLiteral("1000"));
+    }
+    SessionFixture f;
+    f.startBalanced();
+    auto coin = [&f] {
+        f.w().COINSIN->press();
+        f.m().saves.saveDueRest();
+        return int(f.d.messages.shown.size());
+    };
+    f.d.settings.writable = false;
+    QCOMPARE(coin(), 1);
+    QCOMPARE(coin(), 1); // retried silently
+    QCOMPARE(f.d.settings.flushes, 2);
+    f.d.settings.writable = true;
+    QCOMPARE(coin(), 1);
+    QCOMPARE(storedNumber(f.d.settings, "bank"), 1045);
+    f.d.settings.writable = false;
+    QCOMPARE(coin(), 2); // a failure after a success is told again
+    QVERIFY(!f.m().ended);
+    QCOMPARE(f.profile().bank, 1060);
+}
+
+void TestSession::aStoreThatCannotBeReadIsToldAtStartAndLeftAlone() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("brev.conf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    FileSettingsStore store(path);
+    MachineFixture f([&store](Services& s) { s.settings = &store; });
+    f.start();
+    QCOMPARE(int(f.d.messages.shown.size()), 1);
+    QVERIFY(f.d.messages.shown[0].text.contains(path));
+    QVERIFY(f.d.messages.shown[0].text.contains("not a regular file"));
+    QCOMPARE(f.profile().bank, 0);
+
+    f.w().COINSIN->press();
+    f.m().saves.saveDueRest();
+    const QByteArray error = standardErrorOf([&] { f.w().mnuexit->trigger(); });
+    QCOMPARE(int(f.d.messages.shown.size()), 1);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(f.d.terminator.status, 1);
+    QFileInfo info(path);
+    QVERIFY(!info.isFile() && info.exists());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+             QStringList{"brev.conf"});
+}
+
+void TestSession::aSessionSaveStoresThePaidProfileAndPlayGoesOn() {
+    SessionFixture f;
+    f.startBalanced();
+    f.bringTo("gamble won twice");
+    const std::int32_t atrisk = f.g().atrisk;
+    const std::int32_t bank = f.profile().bank;
+    SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [&f] { f.game->saveForSession(); });
+    watch.commitData();
+    // Stored as an end would store it; the gamble stays open.
+    QCOMPARE(storedNumber(f.d.settings, "bank"), bank + atrisk);
+    QCOMPARE(f.d.terminator.ended, 0);
+    QVERIFY(!f.m().ended);
+    QVERIFY(f.w().pandouble->isVisible());
+    QCOMPARE(f.profile().bank, bank);
+    MachineFixture::click(f.w().cancelbet);
+    QCOMPARE(f.profile().bank, bank + atrisk);
+}
+
+// Two copies on one store, through the real lock and store: the second is
+// built while the first still plays (its store made, its window built), and
+// starts once the first has ended.
+void TestSession::aCopyStartedWhileAnotherEndsReadsItsLastSave() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("brev/brev.conf"));
+    {
+        FileSettingsStore seed(path);
+        seed.write("player1", "bank", "1000");
+        QVERIFY(seed.flush());
+    }
+    struct Copy {
+        FileSettingsStore store;
+        StoreLockFile lock;
+        MachineFixture f;
+        explicit Copy(const QString& path)
+            : store(path), lock(path), f([this](Services& s) {
+                  s.settings = &store;
+                  s.lock = &lock;
+              }) {}
+    };
+    Copy first(path);
+    first.f.game->start();
+    first.f.w().COINSIN->press();
+    Copy second(path);
+    Copy refused(path);
+    refused.f.game->start(); // the first holds the store
+    QCOMPARE(refused.f.d.terminator.ended, 1);
+    QCOMPARE(refused.f.profile().bank, 0);
+
+    first.f.game->closeBySystem();
+    QCOMPARE(first.f.d.terminator.ended, 1);
+    second.f.game->start();
+    QCOMPARE(second.f.d.terminator.ended, 0);
+    QCOMPARE(second.f.profile().bank, 1015);
+    QCOMPARE(second.f.profile().amountinvested, 15);
+}
+
+QTEST_MAIN(TestSession)
+#include "test_session.moc"

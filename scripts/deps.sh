@@ -13,7 +13,9 @@ packages=(
     xvfb xauth
 )
 if [ "${BREV_FUZZ:-0}" = 1 ]; then
-    packages+=(clang libclang-rt-14-dev)
+    # clang 14 with libFuzzer and the sanitizer runtimes; llvm-14 brings the
+    # llvm-symbolizer that names the frames of a sanitizer's stack.
+    packages+=(clang libclang-rt-14-dev llvm-14)
 fi
 
 missing=()

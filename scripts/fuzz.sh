@@ -12,6 +12,17 @@ builddir=build-fuzz
 
 export BREV_FUZZ=1
 bash scripts/deps.sh
+
+# A failure's stack is named through LLVM's symbolizer; without it the
+# report shows bare addresses. ASan's runtime also prints the UBSan and leak
+# reports of these targets, so this one setting serves all three.
+symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
+if [ ! -x "$symbolizer" ]; then
+    echo "fuzz: no $symbolizer (Debian package llvm-14): crashes could not be symbolised" >&2
+    exit 1
+fi
+export ASAN_SYMBOLIZER_PATH=$symbolizer
+
 cmake -S . -B "$builddir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREV_FUZZ=ON -DBREV_TESTS=OFF -DBREV_BENCH=OFF >/dev/null
 cmake --build "$builddir" -j"$(nproc)" --target fuzz_wave fuzz_profile brevsynth

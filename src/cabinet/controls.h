@@ -10,7 +10,6 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <functional>
 
 namespace brev {
@@ -115,31 +114,6 @@ class ReelWindow : public Picture {
     Picture* strip_;
     DirectFrames* direct_ = nullptr;
     int slot_ = 0;
-};
-
-// The frames of one reel animation. While it lasts, each reel window that is
-// shown whole, with nothing drawn over it, puts a move of its strip straight
-// on screen through `direct` (when there is one) wherever the strip covers
-// the whole window; every other frame is painted as usual. When it ends, the
-// windows that were put on screen are painted once more, so that the
-// window's own copy holds what the screen shows.
-class ReelFrames {
-  public:
-    ReelFrames(const std::array<ReelWindow*, 6>& windows, DirectFrames* direct);
-    ~ReelFrames();
-    ReelFrames(const ReelFrames&) = delete;
-    ReelFrames& operator=(const ReelFrames&) = delete;
-
-    // Ends a frame: sends what was put on screen.
-    void show();
-
-  private:
-    // Ends `w`'s frames on screen and repaints it: from now on it is
-    // painted as usual.
-    static void paintAsUsual(ReelWindow* w);
-
-    std::array<ReelWindow*, 6> windows_;
-    DirectFrames* direct_;
 };
 
 // A picture button: its face is a picture (stretched, centred or sizing the

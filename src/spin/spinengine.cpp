@@ -2,6 +2,7 @@
 
 #include "cabinet/machine.h"
 #include "cabinet/money.h"
+#include "cabinet/reelframes.h"
 #include <algorithm>
 
 namespace brev {

@@ -1,6 +1,7 @@
 #include "cabinet/displaymode.h"
 #include "platform/desktoplink.h"
 #include "platform/doubles.h"
+#include "platform/moderecordfile.h"
 #include "platform/production_end.h"
 #include "platform/qtmessagebox.h"
 #include "platform/qtscreendpi.h"
@@ -10,8 +11,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace brev;
 
@@ -146,6 +149,79 @@ class TestDisplayMode : public QObject {
         d.control.RestoreRes();
         QVERIFY(d.display.requests.empty());
         QCOMPARE(d.display.now, (ScreenSize{800, 600}));
+    }
+
+    void modeRecordFileKeepsAWholeRecord() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString store = dir.filePath("brev/brev.conf");
+        ModeRecordFile file(store);
+        QVERIFY(!file.read());
+        file.remove(); // nothing there: no harm
+
+        const QString folder = dir.filePath("brev");
+        QVERIFY(QDir().mkpath(folder));
+        const QString leftover = folder + "/.brev.conf.display.tmp-a1B2c3";
+        QVERIFY(QFile(leftover).open(QIODevice::WriteOnly));
+        const ModeSwitch modes{{1024, 768}, {800, 600}};
+        QVERIFY(file.write(modes));
+        QCOMPARE(ModeRecordFile(store).read(), std::optional<ModeSwitch>(modes));
+        QCOMPARE(ModeRecordFile::recordFileOf(store), store + ".display");
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"brev.conf.display"});
+
+        file.remove();
+        QVERIFY(!file.read());
+        QVERIFY(QDir(folder).isEmpty(QDir::Files | QDir::Hidden));
+    }
+
+    void modeRecordFileReadsNoRecordFromOtherContent_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("empty") << "file" << QByteArray() << true;
+        QTest::newRow("text") << "file" << QByteArray("1024x768 800x600\n") << true;
+        QTest::newRow("cut short") << "file" << QByteArray("restore 1024 768\nset 800") << true;
+        QTest::newRow("lines swapped")
+            << "file" << QByteArray("set 800 600\nrestore 1024 768\n") << true;
+        QTest::newRow("zero width") << "file" << QByteArray("restore 0 768\nset 800 600\n") << true;
+        QTest::newRow("signed") << "file" << QByteArray("restore +1024 768\nset 800 600\n") << true;
+        QTest::newRow("beyond a screen")
+            << "file" << QByteArray("restore 1024 768\nset 99999999999 600\n") << true;
+        QTest::newRow("binary") << "file" << QByteArray("\0\xff\xfe", 3) << true;
+        QTest::newRow("a record, then a megabyte")
+            << "file" << QByteArray("restore 1024 768\nset 800 600\n") + QByteArray(1 << 20, ' ')
+            << true;
+        QTest::newRow("a folder") << "folder" << QByteArray() << false;
+        QTest::newRow("a pipe") << "pipe" << QByteArray() << true;
+    }
+
+    void modeRecordFileReadsNoRecordFromOtherContent() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, writable);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString store = dir.filePath("brev.conf");
+        const QString path = ModeRecordFile::recordFileOf(store);
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(content), content.size());
+        }
+        ModeRecordFile file(store);
+        QVERIFY(!file.read());
+
+        // A new record takes the place of whatever stood there, if it can.
+        const ModeSwitch modes{{640, 480}, {800, 600}};
+        QCOMPARE(file.write(modes), writable);
+        QCOMPARE(file.read(), writable ? std::optional<ModeSwitch>(modes) : std::nullopt);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                 writable ? 1 : 0);
     }
 
     void executeLink_data() {

@@ -19,6 +19,7 @@
 using namespace brev;
 
 Q_DECLARE_METATYPE(brev::MessageBox::Icon)
+Q_DECLARE_METATYPE(brev::ScreenSize)
 
 namespace {
 
@@ -50,6 +51,32 @@ struct Desktop {
     PointerLink link;
     PointerMessages messages;
     DesktopControl control{display, link, messages};
+};
+
+// A display that notes the record at each switch, and can refuse switches.
+struct NotingDisplay : FakeDisplay {
+    explicit NotingDisplay(const MemoryModeRecord& record) : record(record) {}
+    bool change(ScreenSize size) override {
+        noted.push_back(record.kept);
+        if (refuse) {
+            requests.push_back(size);
+            return false;
+        }
+        return FakeDisplay::change(size);
+    }
+    const MemoryModeRecord& record;
+    std::vector<std::optional<ModeSwitch>> noted;
+    bool refuse = false;
+};
+
+// One display and its mode record, for copies of the game that follow one
+// another on it.
+struct SharedDisplay {
+    MemoryModeRecord record;
+    NotingDisplay display{record};
+    ScriptedLink link;
+    RecordingMessages messages;
+    DesktopControl copy() { return DesktopControl(display, link, messages, &record); }
 };
 
 // Runs this test program again as a probe (see main) and returns its output.
@@ -149,6 +176,77 @@ class TestDisplayMode : public QObject {
         d.control.RestoreRes();
         QVERIFY(d.display.requests.empty());
         QCOMPARE(d.display.now, (ScreenSize{800, 600}));
+    }
+
+    // A copy that ends without putting the display back (killed, or cut off
+    // from the X server) leaves the way back to the next copy, as long as
+    // the screen still shows the mode it set.
+    void theNextCopyGoesBackToWhatACrashedCopyFound_data() {
+        QTest::addColumn<ScreenSize>("atNextStart");
+        QTest::addColumn<ScreenSize>("restored");
+        QTest::newRow("screen as the crashed copy left it")
+            << ScreenSize{800, 600} << ScreenSize{1024, 768};
+        QTest::newRow("the user changed the mode since")
+            << ScreenSize{640, 480} << ScreenSize{640, 480};
+    }
+
+    void theNextCopyGoesBackToWhatACrashedCopyFound() {
+        QFETCH(ScreenSize, atNextStart);
+        QFETCH(ScreenSize, restored);
+        SharedDisplay s;
+        s.copy().ChangeRes(800, 600);
+        QCOMPARE(s.display.now, (ScreenSize{800, 600}));
+
+        s.display.now = atNextStart;
+        DesktopControl next = s.copy();
+        next.ChangeRes(800, 600);
+        QCOMPARE(s.record.kept, (std::optional<ModeSwitch>{{restored, {800, 600}}}));
+        next.RestoreRes();
+        QCOMPARE(s.display.now, restored);
+        QVERIFY(!s.record.kept);
+    }
+
+    // The record is in place before every switch and names the mode it sets;
+    // it is gone once the display is back.
+    void theRecordIsWrittenBeforeEachSwitch() {
+        SharedDisplay s;
+        DesktopControl control = s.copy();
+        control.ChangeRes(800, 600);
+        control.ChangeRes(640, 480);
+        s.display.refuse = true;
+        control.ChangeRes(800, 600); // the screen stays at 640 x 480
+        const std::vector<std::optional<ModeSwitch>> noted{ModeSwitch{{1024, 768}, {800, 600}},
+                                                           ModeSwitch{{1024, 768}, {640, 480}},
+                                                           ModeSwitch{{1024, 768}, {800, 600}}};
+        QCOMPARE(s.display.noted, noted);
+        QCOMPARE(s.record.kept, (std::optional<ModeSwitch>{{{1024, 768}, {640, 480}}}));
+
+        s.display.refuse = false;
+        control.RestoreRes();
+        QCOMPARE(s.display.now, (ScreenSize{1024, 768}));
+        QVERIFY(!s.record.kept);
+    }
+
+    void theRecordIsRemovedWithNothingToRestore_data() {
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("the switch is refused") << true;
+        QTest::newRow("the size is not offered") << false;
+    }
+
+    void theRecordIsRemovedWithNothingToRestore() {
+        QFETCH(bool, offered);
+        SharedDisplay s;
+        s.record.kept = ModeSwitch{{1024, 768}, {800, 600}}; // left by an earlier copy
+        s.display.refuse = true;
+        if (!offered)
+            s.display.offered = {{1024, 768}};
+        DesktopControl control = s.copy();
+        control.ChangeRes(800, 600);
+        QCOMPARE(bool(s.record.kept), !offered);
+        control.RestoreRes();
+        QVERIFY(!s.record.kept);
+        QCOMPARE(s.display.requests.size(), std::size_t(offered ? 1 : 0));
+        QCOMPARE(s.display.now, (ScreenSize{1024, 768}));
     }
 
     void modeRecordFileKeepsAWholeRecord() {

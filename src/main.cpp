@@ -5,6 +5,7 @@
 #include "platform/desktoplink.h"
 #include "platform/filesettingsstore.h"
 #include "platform/firstpaint.h"
+#include "platform/moderecordfile.h"
 #include "platform/production.h"
 #include "platform/qtmessagebox.h"
 #include "platform/qtscreendpi.h"
@@ -61,8 +62,10 @@ int main(int argc, char** argv) {
     brev::QtScreenDpi dpi;
     brev::StoreLockFile lock(brev::userStorePath());
     brev::ExitTerminator terminator;
-    const brev::Services services{&pause,        &yield, &random, &sound,      &settings, &messages,
-                                  display.get(), &link,  &dpi,    &terminator, &lock};
+    brev::ModeRecordFile modeRecord(brev::userStorePath());
+    const brev::Services services{&pause,    &yield,      &random,       &sound,
+                                  &settings, &messages,   display.get(), &link,
+                                  &dpi,      &terminator, &lock,         &modeRecord};
 
     brev::Game game(services);
     // For the start-up benchmark only; inert unless BREV_FIRST_PAINT is set.

@@ -1,6 +1,7 @@
 #include "cabinet/displaymode.h"
 #include "platform/desktoplink.h"
 #include "platform/doubles.h"
+#include "platform/moderecordfile.h"
 #include "platform/qtmessagebox.h"
 #include "platform/qtscreendpi.h"
 #include "platform/systemend.h"
@@ -10,12 +11,15 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace brev;
 
 Q_DECLARE_METATYPE(brev::MessageBox::Icon)
+Q_DECLARE_METATYPE(brev::ScreenSize)
 
 namespace {
 
@@ -47,6 +51,32 @@ struct Desktop {
     PointerLink link;
     PointerMessages messages;
     DesktopControl control{display, link, messages};
+};
+
+// A display that notes the record at each switch, and can refuse switches.
+struct NotingDisplay : FakeDisplay {
+    explicit NotingDisplay(const MemoryModeRecord& record) : record(record) {}
+    bool change(ScreenSize size) override {
+        noted.push_back(record.kept);
+        if (refuse) {
+            requests.push_back(size);
+            return false;
+        }
+        return FakeDisplay::change(size);
+    }
+    const MemoryModeRecord& record;
+    std::vector<std::optional<ModeSwitch>> noted;
+    bool refuse = false;
+};
+
+// One display and its mode record, for copies of the game that follow one
+// another on it.
+struct SharedDisplay {
+    MemoryModeRecord record;
+    NotingDisplay display{record};
+    ScriptedLink link;
+    RecordingMessages messages;
+    DesktopControl copy() { return DesktopControl(display, link, messages, &record); }
 };
 
 // Runs this test program again as a probe (see main) and returns its output.
@@ -146,6 +176,150 @@ class TestDisplayMode : public QObject {
         d.control.RestoreRes();
         QVERIFY(d.display.requests.empty());
         QCOMPARE(d.display.now, (ScreenSize{800, 600}));
+    }
+
+    // A copy that ends without putting the display back (killed, or cut off
+    // from the X server) leaves the way back to the next copy, as long as
+    // the screen still shows the mode it set.
+    void theNextCopyGoesBackToWhatACrashedCopyFound_data() {
+        QTest::addColumn<ScreenSize>("atNextStart");
+        QTest::addColumn<ScreenSize>("restored");
+        QTest::newRow("screen as the crashed copy left it")
+            << ScreenSize{800, 600} << ScreenSize{1024, 768};
+        QTest::newRow("the user changed the mode since")
+            << ScreenSize{640, 480} << ScreenSize{640, 480};
+    }
+
+    void theNextCopyGoesBackToWhatACrashedCopyFound() {
+        QFETCH(ScreenSize, atNextStart);
+        QFETCH(ScreenSize, restored);
+        SharedDisplay s;
+        s.copy().ChangeRes(800, 600);
+        QCOMPARE(s.display.now, (ScreenSize{800, 600}));
+
+        s.display.now = atNextStart;
+        DesktopControl next = s.copy();
+        next.ChangeRes(800, 600);
+        QCOMPARE(s.record.kept, (std::optional<ModeSwitch>{{restored, {800, 600}}}));
+        next.RestoreRes();
+        QCOMPARE(s.display.now, restored);
+        QVERIFY(!s.record.kept);
+    }
+
+    // The record is in place before every switch and names the mode it sets;
+    // it is gone once the display is back.
+    void theRecordIsWrittenBeforeEachSwitch() {
+        SharedDisplay s;
+        DesktopControl control = s.copy();
+        control.ChangeRes(800, 600);
+        control.ChangeRes(640, 480);
+        s.display.refuse = true;
+        control.ChangeRes(800, 600); // the screen stays at 640 x 480
+        const std::vector<std::optional<ModeSwitch>> noted{ModeSwitch{{1024, 768}, {800, 600}},
+                                                           ModeSwitch{{1024, 768}, {640, 480}},
+                                                           ModeSwitch{{1024, 768}, {800, 600}}};
+        QCOMPARE(s.display.noted, noted);
+        QCOMPARE(s.record.kept, (std::optional<ModeSwitch>{{{1024, 768}, {640, 480}}}));
+
+        s.display.refuse = false;
+        control.RestoreRes();
+        QCOMPARE(s.display.now, (ScreenSize{1024, 768}));
+        QVERIFY(!s.record.kept);
+    }
+
+    void theRecordIsRemovedWithNothingToRestore_data() {
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("the switch is refused") << true;
+        QTest::newRow("the size is not offered") << false;
+    }
+
+    void theRecordIsRemovedWithNothingToRestore() {
+        QFETCH(bool, offered);
+        SharedDisplay s;
+        s.record.kept = ModeSwitch{{1024, 768}, {800, 600}}; // left by an earlier copy
+        s.display.refuse = true;
+        if (!offered)
+            s.display.offered = {{1024, 768}};
+        DesktopControl control = s.copy();
+        control.ChangeRes(800, 600);
+        QCOMPARE(bool(s.record.kept), !offered);
+        control.RestoreRes();
+        QVERIFY(!s.record.kept);
+        QCOMPARE(s.display.requests.size(), std::size_t(offered ? 1 : 0));
+        QCOMPARE(s.display.now, (ScreenSize{1024, 768}));
+    }
+
+    void modeRecordFileKeepsAWholeRecord() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString store = dir.filePath("brev/brev.conf");
+        ModeRecordFile file(store);
+        QVERIFY(!file.read());
+        file.remove(); // nothing there: no harm
+
+        const QString folder = dir.filePath("brev");
+        QVERIFY(QDir().mkpath(folder));
+        const QString leftover = folder + "/.brev.conf.display.tmp-a1B2c3";
+        QVERIFY(QFile(leftover).open(QIODevice::WriteOnly));
+        const ModeSwitch modes{{1024, 768}, {800, 600}};
+        QVERIFY(file.write(modes));
+        QCOMPARE(ModeRecordFile(store).read(), std::optional<ModeSwitch>(modes));
+        QCOMPARE(ModeRecordFile::recordFileOf(store), store + ".display");
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"brev.conf.display"});
+
+        file.remove();
+        QVERIFY(!file.read());
+        QVERIFY(QDir(folder).isEmpty(QDir::Files | QDir::Hidden));
+    }
+
+    void modeRecordFileReadsNoRecordFromOtherContent_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("empty") << "file" << QByteArray() << true;
+        QTest::newRow("text") << "file" << QByteArray("1024x768 800x600\n") << true;
+        QTest::newRow("cut short") << "file" << QByteArray("restore 1024 768\nset 800") << true;
+        QTest::newRow("lines swapped")
+            << "file" << QByteArray("set 800 600\nrestore 1024 768\n") << true;
+        QTest::newRow("zero width") << "file" << QByteArray("restore 0 768\nset 800 600\n") << true;
+        QTest::newRow("signed") << "file" << QByteArray("restore +1024 768\nset 800 600\n") << true;
+        QTest::newRow("beyond a screen")
+            << "file" << QByteArray("restore 1024 768\nset 99999999999 600\n") << true;
+        QTest::newRow("binary") << "file" << QByteArray("\0\xff\xfe", 3) << true;
+        QTest::newRow("a record, then a megabyte")
+            << "file" << QByteArray("restore 1024 768\nset 800 600\n") + QByteArray(1 << 20, ' ')
+            << true;
+        QTest::newRow("a folder") << "folder" << QByteArray() << false;
+        QTest::newRow("a pipe") << "pipe" << QByteArray() << true;
+    }
+
+    void modeRecordFileReadsNoRecordFromOtherContent() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, writable);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString store = dir.filePath("brev.conf");
+        const QString path = ModeRecordFile::recordFileOf(store);
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(content), content.size());
+        }
+        ModeRecordFile file(store);
+        QVERIFY(!file.read());
+
+        // A new record takes the place of whatever stood there, if it can.
+        const ModeSwitch modes{{640, 480}, {800, 600}};
+        QCOMPARE(file.write(modes), writable);
+        QCOMPARE(file.read(), writable ? std::optional<ModeSwitch>(modes) : std::nullopt);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                 writable ? 1 : 0);
     }
 
     void executeLink_data() {

@@ -30,11 +30,30 @@ bool offers(DisplayMode& display, ScreenSize size) {
 
 } // namespace
 
-DesktopControl::DesktopControl(DisplayMode& display, WebLink& link, MessageBox& messages)
-    : display_(display), link_(link), messages_(messages) {}
+DesktopControl::DesktopControl(DisplayMode& display, WebLink& link, MessageBox& messages,
+                               ModeRecord* record)
+    : display_(display), link_(link), messages_(messages), record_(record) {}
 
 DesktopControl::DesktopControl(const Services& services)
-    : DesktopControl(*services.display, *services.link, *services.messages) {}
+    : DesktopControl(*services.display, *services.link, *services.messages, services.modeRecord) {}
+
+// A record whose switch the screen still shows was left by a copy that ended
+// without going back; one the screen no longer shows (the user has changed
+// the mode since) or that cannot be read is of no use.
+ScreenSize DesktopControl::sizeToGoBackTo(ScreenSize now) {
+    const std::optional<ModeSwitch> left = record_ ? record_->read() : std::nullopt;
+    return left && left->set == now ? left->restore : now;
+}
+
+void DesktopControl::keep(const ModeSwitch& modes) {
+    if (record_)
+        (void)record_->write(modes);
+}
+
+void DesktopControl::forget() {
+    if (record_)
+        record_->remove();
+}
 
 void DesktopControl::ChangeRes(float w, float h) {
     const std::optional<int> width = wholePixels(w);
@@ -45,18 +64,28 @@ void DesktopControl::ChangeRes(float w, float h) {
     // The list is asked for on every call: the display may have changed.
     if (!offers(display_, wanted))
         return;
-    const ScreenSize now = display_.current();
-    if (display_.change(wanted) && !before_)
-        before_ = now;
+    const ScreenSize restore = before_ ? *before_ : sizeToGoBackTo(display_.current());
+    // Written first, so that a copy that dies during or right after the switch
+    // still leaves the way back. The switch goes ahead when it cannot be kept.
+    keep({restore, wanted});
+    if (display_.change(wanted)) {
+        if (!before_)
+            before_ = restore;
+    } else if (before_) {
+        keep({*before_, display_.current()}); // still the way back from here
+    } else {
+        forget();
+    }
 }
 
 void DesktopControl::RestoreRes() {
-    if (!before_)
-        return;
-    const ScreenSize wanted = *before_;
-    before_.reset();
-    if (display_.current() != wanted && offers(display_, wanted))
-        display_.change(wanted);
+    if (before_) {
+        const ScreenSize wanted = *before_;
+        before_.reset();
+        if (display_.current() != wanted && offers(display_, wanted))
+            display_.change(wanted);
+    }
+    forget();
 }
 
 void DesktopControl::ExecuteLink(const QString& link) {

@@ -134,6 +134,18 @@ class FakeDisplay : public DisplayMode {
     std::vector<ScreenSize> requests;
 };
 
+// A mode record in memory.
+class MemoryModeRecord : public ModeRecord {
+  public:
+    std::optional<ModeSwitch> read() override { return kept; }
+    bool write(const ModeSwitch& modes) override {
+        kept = modes;
+        return true;
+    }
+    void remove() override { kept.reset(); }
+    std::optional<ModeSwitch> kept;
+};
+
 class ScriptedLink : public WebLink {
   public:
     bool open(const QString& url, int* error) override {
@@ -211,9 +223,10 @@ struct Doubles {
     FixedDpi dpi;
     RecordingTerminator terminator;
     FakeStoreLock lock;
+    MemoryModeRecord modeRecord;
     Services services() {
         return {&pause,   &yield, &random, &sound,      &settings, &messages,
-                &display, &link,  &dpi,    &terminator, &lock};
+                &display, &link,  &dpi,    &terminator, &lock,     &modeRecord};
     }
 };
 

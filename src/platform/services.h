@@ -109,6 +109,26 @@ class DisplayMode {
     virtual bool change(ScreenSize size) = 0;
 };
 
+// The display modes of a switch still to be undone: the mode to go back to
+// and the mode the game switched to. Kept beside the settings store until the
+// screen is put back, so that a copy of the game that died without putting it
+// back leaves it to the next one.
+struct ModeSwitch {
+    ScreenSize restore;
+    ScreenSize set;
+    friend bool operator==(const ModeSwitch&, const ModeSwitch&) = default;
+};
+
+class ModeRecord {
+  public:
+    virtual ~ModeRecord() = default;
+    // The switch kept; nothing when none is kept or it cannot be read.
+    virtual std::optional<ModeSwitch> read() = 0;
+    // Replaces what is kept, whole or not at all; false when it could not.
+    virtual bool write(const ModeSwitch& modes) = 0;
+    virtual void remove() = 0;
+};
+
 // Opening a web page through the desktop.
 class WebLink {
   public:
@@ -159,6 +179,7 @@ struct Services {
     ScreenDpi* dpi = nullptr;
     Terminator* terminator = nullptr;
     StoreLock* lock = nullptr;
+    ModeRecord* modeRecord = nullptr;
 };
 
 } // namespace brev

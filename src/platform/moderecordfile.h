@@ -1,0 +1,31 @@
+#pragma once
+// The mode record in a small text file beside the settings store. A write
+// replaces the file whole: the text goes to a hidden temporary file in the
+// same folder that is then renamed over it.
+
+#include "platform/services.h"
+
+#include <QString>
+
+namespace brev {
+
+class ModeRecordFile : public ModeRecord {
+  public:
+    // The record of the store kept in `storeFile`; nothing is touched before
+    // the first call.
+    explicit ModeRecordFile(const QString& storeFile);
+
+    // Nothing for a missing file, one that is not a regular file, is larger
+    // than a record can be or does not hold one.
+    std::optional<ModeSwitch> read() override;
+    bool write(const ModeSwitch& modes) override;
+    void remove() override;
+
+    // The record file of the store in `storeFile`.
+    static QString recordFileOf(const QString& storeFile);
+
+  private:
+    QString path_;
+};
+
+} // namespace brev

@@ -16,9 +16,14 @@
 //     one whose spin pays several lines and shows scatters and a wild, so
 //     that the winning-line display, the scatter and wild animations and the
 //     roll-up run; and one that awards the free spins, so that the series
-//     plays itself (reel animations included).
+//     plays itself (reel animations included);
+//  6. a save of the profile at rest on the real store (the scratch folder's):
+//     the part on the game's thread (the profile handed to the store, its
+//     thread woken) and the whole save as the store's thread makes it (the
+//     file read, written, synced and renamed), each the median and the worst
+//     of 100 saves.
 //
-//   bench_perf [runs] [startup] [idle] [displays] [animation]
+//   bench_perf [runs] [startup] [idle] [displays] [animation] [saves]
 //
 // runs: start-up runs of each program (default 9); naming parts runs only
 // those.
@@ -30,6 +35,7 @@
 
 #include "cabinet/game.h"
 #include "platform/doubles.h"
+#include "platform/filesettingsstore.h"
 #include "platform/production.h"
 #include "platform/qtsound.h"
 
@@ -383,15 +389,19 @@ void settle(int ms) {
 // The real machine in this process on `pause` and the production yield and
 // sound, its window shown on the X server and exposed; profile 1 holds a
 // large credit and the reel speed `speed`.
+// The profile is saved, at its rests, to the real store in the scratch
+// folder.
 struct LiveGame {
     LiveGame(Pause& pause, int speed) {
         Services s = d.services();
         s.pause = &pause;
         s.yield = &yield;
         s.sound = &sound;
-        d.settings.values["player1/bank"] = QStringLiteral("1000000");
-        d.settings.values["player1/reelspeed"] = QString::number(speed);
-        d.settings.values["player1/winroll"] = QStringLiteral("1");
+        s.settings = &store;
+        store.write("player1", "bank", QStringLiteral("1000000"));
+        store.write("player1", "reelspeed", QString::number(speed));
+        store.write("player1", "winroll", QStringLiteral("1"));
+        store.flush();
         game = std::make_unique<Game>(s);
         game->start();
         QElapsedTimer wait;
@@ -409,6 +419,7 @@ struct LiveGame {
     Doubles d;
     EventLoopYield yield;
     QtSound sound;
+    FileSettingsStore store{userStorePath()};
     std::unique_ptr<Game> game;
 };
 
@@ -487,6 +498,38 @@ DisplayCpu displayCpu(const std::array<int, 5>& stops, int seconds) {
     f.wallMs = double(clock.nsecsElapsed()) / 1e6;
     f.percent = 100.0 * f.cpuMs / f.wallMs;
     return f;
+}
+
+// --- 6: a save at rest --------------------------------------------------------
+
+struct SaveFigures {
+    double gameMedianMs = 0, gameWorstMs = 0;   // on the game's thread
+    double wholeMedianMs = 0, wholeWorstMs = 0; // the store's thread's work
+};
+
+SaveFigures savesAtRest(int saves) {
+    SystemPause pause;
+    LiveGame live(pause, 1);
+    Machine& m = live.game->machine;
+    std::vector<double> game, whole;
+    for (int i = 0; i < saves; ++i) {
+        live.game->window.COINSIN->press();
+        QElapsedTimer clock;
+        clock.start();
+        m.saves.saveDueRest();
+        game.push_back(double(clock.nsecsElapsed()) / 1e6);
+        settle(20);
+    }
+    for (int i = 0; i < saves; ++i) {
+        live.game->window.COINSIN->press();
+        WriteProfile(m.profile, live.store);
+        QElapsedTimer clock;
+        clock.start();
+        live.store.flush();
+        whole.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return {median(game), *std::max_element(game.begin(), game.end()), median(whole),
+            *std::max_element(whole.begin(), whole.end())};
 }
 
 // --- Report ------------------------------------------------------------------
@@ -573,7 +616,7 @@ int main(int argc, char** argv) {
     }
 
     std::optional<QApplication> app;
-    if (wanted("displays") || wanted("animation"))
+    if (wanted("displays") || wanted("animation") || wanted("saves"))
         app.emplace(argc, argv);
 
     if (wanted("displays")) {
@@ -599,6 +642,15 @@ int main(int argc, char** argv) {
                     "(draws the whole strips)");
             std::fflush(stdout);
         }
+    }
+
+    if (wanted("saves")) {
+        const SaveFigures f = savesAtRest(100);
+        row("a save at rest, game's thread", fmt("%.3f ms", f.gameMedianMs),
+            fmt("%.3f ms", f.gameWorstMs), std::nan(""), "median, worst of 100");
+        row("  the whole save, store's thread", fmt("%.2f ms", f.wholeMedianMs),
+            fmt("%.2f ms", f.wholeWorstMs), std::nan(""), "median, worst of 100");
+        std::fflush(stdout);
     }
 
     fs::remove_all(scratch);

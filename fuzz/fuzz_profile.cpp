@@ -160,23 +160,6 @@ void fuzzMemory(const std::uint8_t* bytes, std::size_t size) {
     checkLoads(store, n);
 }
 
-// Forwards to a store but leaves the flush to the caller, so that six saves
-// write the file once.
-class OneFlush : public SettingsStore {
-  public:
-    explicit OneFlush(SettingsStore& store) : store_(store) {}
-    std::optional<QString> read(const QString& section, const QString& key) override {
-        return store_.read(section, key);
-    }
-    bool write(const QString& section, const QString& key, const QString& value) override {
-        return store_.write(section, key, value);
-    }
-    bool flush() override { return true; }
-
-  private:
-    SettingsStore& store_;
-};
-
 QTemporaryDir* files = nullptr;
 
 QByteArray bytesOf(const QString& path) {
@@ -187,10 +170,9 @@ QByteArray bytesOf(const QString& path) {
 
 // Saves the six profiles into the store, flushed once.
 void saveAll(SettingsStore& store, const std::array<Profile, 7>& profiles) {
-    OneFlush saves(store);
     for (int n = 1; n <= 6; ++n)
-        check(SaveProfile(profiles[std::size_t(n)], saves), "saving a profile failed");
-    check(store.flush(), "writing the settings file failed");
+        check(WriteProfile(profiles[std::size_t(n)], store), "saving a profile failed");
+    check(bool(store.flush()), "writing the settings file failed");
 }
 
 void fuzzFile(const std::uint8_t* bytes, std::size_t size) {

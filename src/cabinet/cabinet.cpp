@@ -114,14 +114,18 @@ void Cabinet::endBySystem() {
 }
 
 void Cabinet::saveAtAbruptEnd() {
-    m.saves.saveAtAbruptEnd();
-    m.s.lock->release();
+    if (m.ended)
+        return;
+    m.saves.saveAtSystemEnd();
+    // The process is ending already, with the library's status.
+    finish(std::nullopt);
 }
 
-void Cabinet::finish(int status) {
+void Cabinet::finish(std::optional<int> status) {
     m.ended = true;
     m.s.lock->release();
-    m.s.terminator->endProgram(status);
+    if (status)
+        m.s.terminator->endProgram(*status);
 }
 
 // --- Credit meter ------------------------------------------------------------

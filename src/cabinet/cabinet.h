@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace brev {
 
@@ -44,8 +45,9 @@ class Cabinet {
     int screendpi = 0;
 
   private:
-    // Frees the store and ends the program with `status`.
-    void finish(int status);
+    // Frees the store for the next copy and ends the program with `status`
+    // (nothing when the process is ending already).
+    void finish(std::optional<int> status);
 
     Machine& m;
 };

@@ -142,12 +142,6 @@ int ProfileSaves::saveAtSystemEnd() {
     return 1;
 }
 
-void ProfileSaves::saveAtAbruptEnd() {
-    if (m.ended)
-        return;
-    saveAtSystemEnd();
-}
-
 void ProfileSaves::saveForSession() {
     if (m.ended)
         return;

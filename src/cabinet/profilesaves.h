@@ -47,12 +47,9 @@ class ProfileSaves {
     // its end, asking Retry or Quit while the save fails. The exit status:
     // 0 when saved, else 1.
     int saveAtPlayersEnd();
-    // An end by the system (a signal): a failed save is one line on
-    // standard error. The exit status.
+    // An end by the system (a signal, the display's connection broken): a
+    // failed save is one line on standard error. The exit status.
     int saveAtSystemEnd();
-    // The process ends under the game (the display's connection broke):
-    // as saveAtSystemEnd, once; nothing runs after it.
-    void saveAtAbruptEnd();
     // The session manager saves the session; the game goes on.
     void saveForSession();
 

@@ -53,15 +53,9 @@ class RecordingSound : public Sound {
 
 // A store in memory. Writes wait in `pending` until a flush, which fails
 // while `writable` is false, keeping them pending; reads see what was
-// flushed. `loadFails` makes it a store that cannot be read at start-up.
+// flushed.
 class MemorySettings : public SettingsStore {
   public:
-    StoreOutcome load() override {
-        ++loads;
-        if (loadFails)
-            return {false, where, QStringLiteral("Permission denied")};
-        return {};
-    }
     std::optional<QString> read(const QString& section, const QString& key) override {
         auto it = values.find(section + "/" + key);
         if (it == values.end())
@@ -74,7 +68,7 @@ class MemorySettings : public SettingsStore {
     }
     StoreOutcome flush() override {
         ++flushes;
-        if (!writable || loadFails)
+        if (!writable)
             return {false, where, QStringLiteral("No space left on device")};
         values.insert(pending);
         pending.clear();
@@ -84,9 +78,7 @@ class MemorySettings : public SettingsStore {
     QMap<QString, QString> pending; // written, not yet flushed
     QStringList writes;
     int flushes = 0;
-    int loads = 0;
     bool writable = true;
-    bool loadFails = false;
     QString where = QStringLiteral("/memory/brev.conf");
 };
 

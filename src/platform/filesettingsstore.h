@@ -7,12 +7,11 @@
 
 #include "platform/services.h"
 #include "platform/storetext.h"
+#include "platform/wholefile.h"
 
 #include <condition_variable>
-#include <cstddef>
 #include <memory>
 #include <mutex>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -23,23 +22,6 @@ namespace brev {
 // The file of the user's own store: brev/brev.conf in $XDG_CONFIG_HOME, else
 // in ~/.config.
 QString userStorePath();
-
-// The file system calls of a save, each the POSIX call of its name (create is
-// an exclusive open for writing with mode 0666 less the umask). Tests derive
-// from it to make any one of them fail.
-class StoreFileCalls {
-  public:
-    virtual ~StoreFileCalls() = default;
-    virtual int create(const char* path);
-    virtual ssize_t write(int fd, const char* data, std::size_t size);
-    virtual int sync(int fd);
-    virtual int close(int fd);
-    virtual int rename(const char* from, const char* to);
-};
-
-// Whether `name` is one of the temporary files a save of the store named
-// `store` makes beside it: "." + store + ".tmp-" + six letters or digits.
-bool isTemporaryFileOf(const QString& name, const QString& store);
 
 class FileSettingsStore : public SettingsStore {
   public:

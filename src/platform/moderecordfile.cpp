@@ -1,14 +1,10 @@
 #include "platform/moderecordfile.h"
 
-#include <QDir>
+#include "platform/wholefile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brev {
@@ -55,37 +51,6 @@ std::optional<ModeSwitch> parse(const QByteArray& text) {
     return ModeSwitch{*restore, *set};
 }
 
-// At most kMaxBytes + 1 bytes of a regular file; nothing for anything else.
-// Not blocking keeps a pipe put in the file's place from stalling the start.
-std::optional<QByteArray> readSmallFile(const QString& path) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    std::optional<QByteArray> data;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        data.emplace(kMaxBytes + 1, '\0');
-        qsizetype done = 0;
-        while (done < data->size()) {
-            const ssize_t n = ::read(fd, data->data() + done, std::size_t(data->size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                data.reset();
-                break;
-            }
-            if (n == 0)
-                break;
-            done += n;
-        }
-        if (data)
-            data->truncate(done);
-    }
-    ::close(fd);
-    return data;
-}
-
 } // namespace
 
 QString ModeRecordFile::recordFileOf(const QString& storeFile) {
@@ -95,38 +60,15 @@ QString ModeRecordFile::recordFileOf(const QString& storeFile) {
 ModeRecordFile::ModeRecordFile(const QString& storeFile) : path_(recordFileOf(storeFile)) {}
 
 std::optional<ModeSwitch> ModeRecordFile::read() {
-    const std::optional<QByteArray> text = readSmallFile(path_);
-    if (!text || text->size() > kMaxBytes)
-        return std::nullopt;
-    return parse(*text);
+    QString reason;
+    const std::optional<QByteArray> text = readRegularFile(path_, kMaxBytes, &reason);
+    return text ? parse(*text) : std::nullopt;
 }
 
 bool ModeRecordFile::write(const ModeSwitch& modes) {
-    const QFileInfo info(path_);
-    const QString folder = info.absolutePath();
-    if (!QDir().mkpath(folder))
-        return false;
-    // Only one copy of the game writes the record at a time: a temporary
-    // file still here was left by one that died before its rename.
-    const QString prefix = u'.' + info.fileName() + QStringLiteral(".tmp-");
-    const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden))
-        QFile::remove(dir.filePath(name));
-
-    QByteArray temporary = QFile::encodeName(dir.filePath(prefix)) + "XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const QByteArray text = lineOf("restore", modes.restore) + lineOf("set", modes.set);
-    // No sync: the record is for a process that dies, not for a machine
-    // that stops, which starts its display afresh anyway.
-    bool ok = ::write(fd, text.constData(), std::size_t(text.size())) == ssize_t(text.size());
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.constData(), QFile::encodeName(path_).constData()) == 0;
-    if (!ok)
-        ::unlink(temporary.constData());
-    return ok;
+    QString reason;
+    return replaceFile(path_, lineOf("restore", modes.restore) + lineOf("set", modes.set),
+                       posixFileCalls(), &reason);
 }
 
 void ModeRecordFile::remove() {

@@ -1,7 +1,6 @@
 #pragma once
-// The mode record in a small text file beside the settings store. A write
-// replaces the file whole: the text goes to a hidden temporary file in the
-// same folder that is then renamed over it.
+// The mode record in a small text file beside the settings store, written
+// whole like the store (platform/wholefile.h).
 
 #include "platform/services.h"
 

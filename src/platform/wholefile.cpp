@@ -1,0 +1,217 @@
+#include "platform/wholefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brev {
+
+int StoreFileCalls::create(const char* path) {
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+ssize_t StoreFileCalls::write(int fd, const char* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+
+int StoreFileCalls::sync(int fd) {
+    return ::fsync(fd);
+}
+
+int StoreFileCalls::close(int fd) {
+    return ::close(fd);
+}
+
+int StoreFileCalls::rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
+namespace {
+
+constexpr int kSuffixLength = 6;
+const QString kTemporaryMark = QStringLiteral(".tmp-");
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool isSuffixCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+}
+
+// Removes the temporary files a save cut short left beside the store; only
+// plain files of that name, never a link or a folder.
+void removeTemporaries(const QString& folder, const QString& store) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (isTemporaryFileOf(name, store))
+            QFile::remove(dir.filePath(name));
+}
+
+QByteArray randomSuffix() {
+    static constexpr char kCharacters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray suffix(kSuffixLength, '\0');
+    for (char& c : suffix)
+        c = kCharacters[QRandomGenerator::global()->bounded(int(sizeof kCharacters) - 1)];
+    return suffix;
+}
+
+bool writeAll(StoreFileCalls& calls, int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            calls.write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = ENOSPC;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Not every file system syncs a folder, and
+// the new file is in place by then either way.
+void syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+StoreFileCalls& posixFileCalls() {
+    static StoreFileCalls calls;
+    return calls;
+}
+
+bool isTemporaryFileOf(const QString& name, const QString& store) {
+    const QString head = u'.' + store + kTemporaryMark;
+    if (name.size() != head.size() + kSuffixLength || !name.startsWith(head))
+        return false;
+    for (qsizetype i = head.size(); i < name.size(); ++i)
+        if (!isSuffixCharacter(name[i]))
+            return false;
+    return true;
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return QByteArray();
+        *reason = systemReason(errno);
+        return std::nullopt;
+    }
+    const auto fail = [&](const QString& why) {
+        ::close(fd);
+        *reason = why;
+        return std::nullopt;
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return fail(systemReason(errno));
+    if (!S_ISREG(status.st_mode))
+        return fail(QStringLiteral("it is not a regular file"));
+    const QString tooLarge =
+        QStringLiteral("it is larger than ") +
+        (maxBytes >= 1 << 20 ? QString::number(maxBytes >> 20) + QStringLiteral(" MiB")
+                             : QString::number(maxBytes) + QStringLiteral(" bytes"));
+    if (status.st_size > maxBytes)
+        return fail(tooLarge);
+    QByteArray data;
+    data.reserve(qsizetype(status.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(systemReason(errno));
+        if (n == 0)
+            break;
+        // The file may have grown since the fstat.
+        if (data.size() + n > maxBytes)
+            return fail(tooLarge);
+        data.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls& calls,
+                 QString* reason) {
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *reason = QStringLiteral("its folder cannot be made");
+        return false;
+    }
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    // A store the user made read-only stays as it is, whoever runs the game.
+    if (exists && (old.st_mode & S_IWUSR) == 0) {
+        *reason = QStringLiteral("the file is read-only");
+        return false;
+    }
+    if (exists && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0) {
+        *reason = systemReason(errno);
+        return false;
+    }
+    removeTemporaries(folder, info.fileName());
+
+    const QByteArray prefix =
+        QFile::encodeName(folder + u'/' + u'.' + info.fileName() + kTemporaryMark);
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = prefix + randomSuffix();
+        fd = calls.create(temporary.constData());
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        *reason = systemReason(errno);
+        return false;
+    }
+    // The new file keeps the old one's permissions where it can.
+    if (exists)
+        (void)::fchmod(fd, old.st_mode & 07777);
+
+    bool ok = writeAll(calls, fd, bytes) && calls.sync(fd) == 0;
+    int error = errno;
+    // The descriptor is released either way.
+    if (calls.close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && calls.rename(temporary.constData(), targetName.constData()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.constData());
+        *reason = systemReason(error);
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+} // namespace brev

@@ -193,8 +193,11 @@ void TestFreeSpins::exitDuringASeriesPaysTheSeriesWinSoFar() {
 
     f.m().cabinet->mnuexit_Click();
     QCOMPARE(f.d.terminator.ended, 1);
-    QCOMPARE(f.d.settings.values.value("player1/bank"), QString::number(1000 + win));
+    // As Take Win would book it: the series' one bet (20) charged.
+    QCOMPARE(f.d.settings.values.value("player1/bank"), QString::number(1000 - 20 + win));
     QCOMPARE(f.d.settings.values.value("player1/total"), QString::number(100 + win));
+    QCOMPARE(f.d.settings.values.value("player1/wager"), QStringLiteral("120"));
+    QCOMPARE(f.d.settings.values.value("player1/games"), QStringLiteral("1"));
 
     // Nothing of the series runs after the end.
     const std::size_t draws = f.d.random.draws.size();

@@ -93,6 +93,7 @@ struct SessionFixture : MachineFixture {
                     click(w().betred);
                 }
         } else {
+            beforeSeries = profile();
             spin(trigger);
             nextFreeSpin();
             if (state == "TAKE WIN showing") {
@@ -102,14 +103,41 @@ struct SessionFixture : MachineFixture {
         }
     }
 
-    // The money an end owes the player in the state it is in, and what the
-    // gamble adds to the books as won.
+    // The money an end owes the player in the state it is in.
     std::int64_t pending() const {
         const GameState& s = game->machine.g;
         if (game->gamble.isOpen())
             return s.atrisk;
         return s.freespins > 0 ? s.freespinwin : 0;
     }
+
+    // The profile an end stores in the state the machine is in (between
+    // spins), figured apart from the end's own booking: an open gamble as
+    // Collect pays it; a series as Take Win books it: the profile before its
+    // triggering spin, that spin's bet charged once, the series win so far
+    // won and paid.
+    Profile expectedAtEnd() const {
+        const GameState& s = game->machine.g;
+        Profile p = game->machine.profile;
+        if (game->gamble.isOpen()) {
+            p.bank += s.atrisk;
+            p.total += s.atrisk - s.spinwin;
+        } else if (s.freespins > 0) {
+            p = seriesBooked(s.freespinwin);
+        }
+        return p;
+    }
+    Profile seriesBooked(std::int32_t seriesWin) const {
+        Profile p = beforeSeries;
+        p.bank += seriesWin - kBet;
+        p.wager += kBet;
+        p.games += 1;
+        p.total += seriesWin;
+        return p;
+    }
+
+    static constexpr int kBet = 20; // 1 a line on 20 lines
+    Profile beforeSeries;
 };
 
 // Runs `end` with the standard error going to a file; what it wrote.
@@ -181,7 +209,8 @@ class TestSession : public QObject {
 
     void everyEndPaysWhatIsPendingBeforeItSaves_data();
     void everyEndPaysWhatIsPendingBeforeItSaves();
-    void anEndInsideASpinStoresTheBooksBeforeItsBet();
+    void anEndInsideASeriesSpinStoresTheBooksBeforeItsBet_data();
+    void anEndInsideASeriesSpinStoresTheBooksBeforeItsBet();
 
     void aFailedSaveIsSaidWhereAndWhy_data();
     void aFailedSaveIsSaidWhereAndWhy();
@@ -270,7 +299,7 @@ void TestSession::aBurstOfRestsIsOneSaveMadeOffTheGamesThread() {
 void TestSession::everyEndPaysWhatIsPendingBeforeItSaves_data() {
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("state");
-    for (const char* end : {"close box", "exit menu", "SIGTERM", "X death"})
+    for (const char* end : {"close box", "exit menu", "SIGTERM", "X death", "session save"})
         for (const char* state :
              {"idle", "series running", "TAKE WIN showing", "gamble open", "gamble won twice"})
             QTest::addRow("%s, %s", end, state) << QString(end) << QString(state);
@@ -283,35 +312,38 @@ void TestSession::everyEndPaysWhatIsPendingBeforeItSaves() {
     SessionFixture f;
     f.startBalanced();
     f.bringTo(state);
-    const Profile before = f.profile();
-    const std::int64_t owed = f.pending();
-    const std::int64_t gain = f.game->gamble.isOpen() ? owed - f.g().spinwin : 0;
+    const Profile expected = f.expectedAtEnd();
     if (state != "idle")
-        QVERIFY(owed > 0);
+        QVERIFY(f.pending() > 0);
 
-    SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [] {});
+    SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [&f] { f.game->saveForSession(); });
     if (end == "close box")
         f.w().close();
     else if (end == "exit menu")
         f.w().mnuexit->trigger();
     else if (end == "SIGTERM")
         std::raise(SIGTERM);
-    else
+    else if (end == "X death")
         f.game->cabinet.saveAtAbruptEnd();
+    else
+        watch.commitData();
+    const bool ends = end != "session save";
     if (end != "X death")
-        QTRY_COMPARE(f.d.terminator.ended, 1);
-    QVERIFY(f.m().ended);
+        QTRY_COMPARE(f.d.terminator.ended, ends ? 1 : 0);
+    QCOMPARE(f.m().ended, ends);
 
     MemorySettings& stored = f.d.settings;
-    QCOMPARE(storedNumber(stored, "bank"), before.bank + owed);
-    QCOMPARE(storedNumber(stored, "total"), before.total + gain);
-    QCOMPARE(storedNumber(stored, "wager"), before.wager);
-    QCOMPARE(storedNumber(stored, "games"), before.games);
+    QCOMPARE(storedNumber(stored, "bank"), expected.bank);
+    QCOMPARE(storedNumber(stored, "total"), expected.total);
+    QCOMPARE(storedNumber(stored, "wager"), expected.wager);
+    QCOMPARE(storedNumber(stored, "games"), expected.games);
     QCOMPARE(storedNumber(stored, "amountinvested"), 1000);
     // No stake was lost in a gamble: the books balance.
     QCOMPARE(storedNumber(stored, "amountinvested") - storedNumber(stored, "wager") +
                  storedNumber(stored, "total") - storedNumber(stored, "bank"),
              0);
+    if (!ends)
+        return;
     if (end != "X death")
         QCOMPARE(f.d.terminator.status, 0);
     // Nothing of the series or the gamble runs afterwards.
@@ -320,25 +352,47 @@ void TestSession::everyEndPaysWhatIsPendingBeforeItSaves() {
     QCOMPARE(f.d.settings.flushes, 1);
 }
 
-void TestSession::anEndInsideASpinStoresTheBooksBeforeItsBet() {
+void TestSession::anEndInsideASeriesSpinStoresTheBooksBeforeItsBet_data() {
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("last"); // the series' last free spin
+    for (const char* end : {"X death", "session save"})
+        for (const bool last : {false, true})
+            QTest::addRow("%s, %s", end, last ? "the last free spin" : "a free spin")
+                << QString(end) << last;
+}
+
+void TestSession::anEndInsideASeriesSpinStoresTheBooksBeforeItsBet() {
+    QFETCH(QString, end);
+    QFETCH(bool, last);
     HookYield yield;
     SessionFixture f([&yield](Services& s) { s.yield = &yield; });
     f.startBalanced();
+    f.beforeSeries = f.profile();
     f.spin(trigger);
     f.game->display.Timerfreespins_Timer();
+    if (last)
+        f.g().freespinsplayed = std::int16_t(f.g().freespins - 1);
     const std::int32_t seriesWin = f.g().freespinwin;
     const Profile before = f.profile();
     // At the first yield of the next free spin, after its bet was booked.
+    bool done = false;
     yield.hook = [&] {
-        if (f.profile().games > before.games && !f.m().ended)
+        if (f.profile().games == before.games || done)
+            return;
+        done = true;
+        if (end == "X death")
             f.game->cabinet.saveAtAbruptEnd();
+        else
+            f.game->saveForSession();
     };
     f.nextFreeSpin();
-    QVERIFY(f.m().ended);
-    QCOMPARE(storedNumber(f.d.settings, "bank"), before.bank + seriesWin);
-    QCOMPARE(storedNumber(f.d.settings, "games"), before.games);
-    QCOMPARE(storedNumber(f.d.settings, "wager"), before.wager);
-    QCOMPARE(storedNumber(f.d.settings, "total"), before.total);
+    QVERIFY(done);
+    QCOMPARE(f.m().ended, end == "X death");
+    const Profile expected = f.seriesBooked(seriesWin);
+    QCOMPARE(storedNumber(f.d.settings, "bank"), expected.bank);
+    QCOMPARE(storedNumber(f.d.settings, "games"), expected.games);
+    QCOMPARE(storedNumber(f.d.settings, "wager"), expected.wager);
+    QCOMPARE(storedNumber(f.d.settings, "total"), expected.total);
 }
 
 void TestSession::aFailedSaveIsSaidWhereAndWhy_data() {

@@ -495,7 +495,8 @@ void Soak::load(int n, bool startUp) {
 }
 
 // An exit: the stake of an open gamble comes back as a collect brings it,
-// an untaken series win as Take Win pays it, and the profile is saved.
+// an untaken series win as Take Win pays it (the series' one bet charged
+// when its last spin has not booked it yet), and the profile is saved.
 void Soak::expectExit() {
     Ledger& b = books();
     if (t_.gamble)
@@ -507,6 +508,10 @@ void Soak::expectExit() {
     if (t_.gamble) {
         b.gains += t_.atrisk - b.openStake;
         b.openStake = 0;
+    }
+    if (t_.played < t_.freespins) {
+        b.bets += Money(t_.linebet) * t_.lines;
+        ++b.charged;
     }
     b.credited += b.series;
     b.series = 0;

@@ -20,6 +20,7 @@ void Machine::beginSpin() {
     if (spinDepth_++ == 0) {
         beforeSpin_ = profile;
         seriesWinBeforeSpin_ = g.freespinwin;
+        seriesBeforeSpin_ = g.freespins > 0 && g.freespinsplayed < g.freespins;
     }
 }
 

@@ -101,6 +101,13 @@ class Machine {
     std::int32_t settledSeriesWin() const {
         return spinRunning() ? seriesWinBeforeSpin_ : g.freespinwin;
     }
+    // Whether the settled profile still owes the bet of a free-spin series:
+    // each spin of a series but its last gives its bet back, so a series
+    // costs one bet, booked by its last spin.
+    bool seriesBetOwed() const {
+        return spinRunning() ? seriesBeforeSpin_
+                             : g.freespins > 0 && g.freespinsplayed < g.freespins;
+    }
 
     // Set once the program has been asked to end; nothing runs after it.
     bool ended = false;
@@ -112,6 +119,7 @@ class Machine {
     int spinDepth_ = 0;
     Profile beforeSpin_;
     std::int32_t seriesWinBeforeSpin_ = 0;
+    bool seriesBeforeSpin_ = false;
     std::vector<std::function<void()>> held_;
 };
 

@@ -100,6 +100,12 @@ void ProfileSaves::tellFailure(const StoreOutcome& outcome) {
 
 Profile ProfileSaves::profileAtEnd() const {
     Profile p = m.settledProfile();
+    // A series ended early is booked as Take Win would book it: its one bet
+    // charged and its win so far paid; only its remaining free spins are lost.
+    if (m.seriesBetOwed()) {
+        const std::int16_t bet = m.totalBet();
+        bookAll({{p.bank, -bet}, {p.wager, bet}, {p.games, 1}});
+    }
     if (m.spinRunning()) {
         bookAll({{p.bank, m.settledSeriesWin()}});
         return p;

@@ -75,6 +75,9 @@ class FailingCalls : public StoreFileCalls {
     int create(const char* path) override {
         return fails("create") ? -1 : StoreFileCalls::create(path);
     }
+    int chown(int fd, uid_t owner, gid_t group) override {
+        return fails("chown") ? -1 : StoreFileCalls::chown(fd, owner, group);
+    }
     ssize_t write(int fd, const char* data, std::size_t size) override {
         return fails("write") ? -1
                               : StoreFileCalls::write(fd, data, std::min<std::size_t>(size, 64));
@@ -467,6 +470,49 @@ class TestStore : public QObject {
         QCOMPARE(status.st_mode & 07777, mode_t(0444));
         if (geteuid() == 0)
             QCOMPARE(status.st_uid, uid_t(65534));
+    }
+
+    // A save leaves the store its owner's, whoever runs the game (root with
+    // the user's home); where the new file cannot be given to that owner,
+    // the store is left as it is and the save fails.
+    void aSaveKeepsTheStoresOwner_data() {
+        QTest::addColumn<bool>("givable");
+        QTest::newRow("the new file given to the owner") << true;
+        QTest::newRow("the owner cannot be given the new file") << false;
+    }
+
+    void aSaveKeepsTheStoresOwner() {
+        QFETCH(bool, givable);
+        if (geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("brev.conf");
+        writeFile(path, "[player1]\nbank=1\n");
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::chown(name.constData(), 65534, 65533), 0);
+        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        const QByteArray before = bytesOf(path);
+
+        FailingCalls calls;
+        calls.failAt = givable ? 0 : 2; // the create, then the chown
+        calls.error = EPERM;
+        FileSettingsStore store(path, &calls);
+        const StoreOutcome saved = SaveProfile(kFixtureProfiles[0], store);
+        struct stat status {};
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QCOMPARE(status.st_uid, uid_t(65534));
+        QCOMPARE(status.st_gid, gid_t(65533));
+        QCOMPARE(status.st_mode & 07777, mode_t(0640));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"brev.conf"});
+        if (givable) {
+            QVERIFY(saved);
+            compareProfiles(reloaded(path, 1), kFixtureProfiles[0]);
+        } else {
+            QVERIFY(!saved);
+            QCOMPARE(calls.failed, QStringLiteral("chown"));
+            QCOMPARE(saved.reason, QStringLiteral("the file belongs to another user"));
+            QCOMPARE(bytesOf(path), before);
+        }
     }
 
     // A store reached through a link is saved at the link's target, with the

@@ -17,6 +17,10 @@ int StoreFileCalls::create(const char* path) {
     return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
+int StoreFileCalls::chown(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
+}
+
 ssize_t StoreFileCalls::write(int fd, const char* data, std::size_t size) {
     return ::write(fd, data, size);
 }
@@ -190,9 +194,21 @@ bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls&
         *reason = systemReason(errno);
         return false;
     }
-    // The new file keeps the old one's permissions where it can.
-    if (exists)
+    if (exists) {
+        // A store the game replaces stays its owner's, whoever runs the game
+        // (root with the user's home): one of root's would lock the user out.
+        struct stat made {};
+        const bool sameOwner = ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid;
+        const bool sameGroup = sameOwner && made.st_gid == old.st_gid;
+        if (!sameGroup && calls.chown(fd, old.st_uid, old.st_gid) != 0 && !sameOwner) {
+            calls.close(fd);
+            ::unlink(temporary.constData());
+            *reason = QStringLiteral("the file belongs to another user");
+            return false;
+        }
+        // After the owner: a change of owner clears the set-user bits.
         (void)::fchmod(fd, old.st_mode & 07777);
+    }
 
     bool ok = writeAll(calls, fd, bytes) && calls.sync(fd) == 0;
     int error = errno;

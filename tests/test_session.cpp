@@ -16,8 +16,11 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace brev;
 using namespace brev::testing;
@@ -159,16 +162,43 @@ QByteArray standardErrorOf(const std::function<void()>& end) {
     return text;
 }
 
-// A save's file calls whose create fails with "no space" while `failing`.
+// A save's file calls whose create fails with "no space" while `failing`;
+// each create is counted with the thread that made it.
 struct FullDisk : StoreFileCalls {
     int create(const char* path) override {
+        {
+            const std::lock_guard lock(mutex);
+            creators.push_back(std::this_thread::get_id());
+        }
         if (failing) {
             errno = ENOSPC;
             return -1;
         }
         return StoreFileCalls::create(path);
     }
+    std::vector<std::thread::id> creatorsSoFar() {
+        const std::lock_guard lock(mutex);
+        return creators;
+    }
     std::atomic<bool> failing = false;
+    std::mutex mutex;
+    std::vector<std::thread::id> creators;
+};
+
+// A store in memory whose background saves come back only when the test
+// says, as a save on the store's thread comes back at whatever moment of
+// play the event loop next runs.
+struct LateStore : MemorySettings {
+    void flushInBackground(std::function<void(const StoreOutcome&)> done) override {
+        const StoreOutcome outcome = flush();
+        comeBack = [done, outcome] { done(outcome); };
+    }
+    // Delivers the outcome of the last background save, if one is out.
+    void deliver() {
+        if (auto back = std::exchange(comeBack, nullptr))
+            back();
+    }
+    std::function<void()> comeBack;
 };
 
 // A machine on the real store in a folder of its own.
@@ -206,6 +236,8 @@ class TestSession : public QObject {
     void eachRestSavesOnceAndNothingIsSavedWhileMoneyIsPending_data();
     void eachRestSavesOnceAndNothingIsSavedWhileMoneyIsPending();
     void aBurstOfRestsIsOneSaveMadeOffTheGamesThread();
+    void aFailedSaveComingBackDuringPlayIsToldAtTheNextRest_data();
+    void aFailedSaveComingBackDuringPlayIsToldAtTheNextRest();
 
     void everyEndPaysWhatIsPendingBeforeItSaves_data();
     void everyEndPaysWhatIsPendingBeforeItSaves();
@@ -290,10 +322,69 @@ void TestSession::aBurstOfRestsIsOneSaveMadeOffTheGamesThread() {
     StoredFixture s;
     for (int coin = 0; coin < 3; ++coin)
         s.f->w().COINSIN->press();
-    // The timer's save goes to the store's own thread; the game goes on.
+    // Nothing is written while the game handles the clicks.
+    QVERIFY(s.disk.creatorsSoFar().empty());
     QTRY_COMPARE(s.stored("bank"), QStringLiteral("1045"));
-    QCOMPARE(s.f->profile().bank, 1045);
     QCOMPARE(s.stored("amountinvested"), QStringLiteral("45"));
+    // Long enough for a second save of the burst, had one been asked for.
+    QTest::qWait(3 * ProfileSaves::kRestSaveDelayMs);
+    const std::vector<std::thread::id> creators = s.disk.creatorsSoFar();
+    QCOMPARE(int(creators.size()), 1);
+    QVERIFY(creators[0] != std::this_thread::get_id());
+    QCOMPARE(s.f->profile().bank, 1045);
+}
+
+void TestSession::aFailedSaveComingBackDuringPlayIsToldAtTheNextRest_data() {
+    QTest::addColumn<QString>("state"); // where the outcome comes back
+    QTest::newRow("inside a spin, told at its end") << "inside a spin";
+    QTest::newRow("in a series, told at Take Win") << "series running";
+    QTest::newRow("in a gamble, told at Collect") << "gamble open";
+}
+
+void TestSession::aFailedSaveComingBackDuringPlayIsToldAtTheNextRest() {
+    QFETCH(QString, state);
+    HookYield yield;
+    LateStore store;
+    SessionFixture f([&](Services& s) {
+        s.yield = &yield;
+        s.settings = &store;
+    });
+    store.values["player1/bank"] = QStringLiteral("1000");
+    store.values["player1/reelspeed"] = QStringLiteral("1");
+    f.game->start();
+    store.writable = false;
+    f.w().COINSIN->press();
+    f.m().saves.saveDueRest();
+    QVERIFY(store.comeBack);
+
+    const auto& shown = f.d.messages.shown;
+    if (state == "inside a spin") {
+        std::size_t boxesInSpin = 99;
+        yield.hook = [&] {
+            store.deliver();
+            if (boxesInSpin == 99)
+                boxesInSpin = shown.size();
+        };
+        f.spin(quiet);
+        QCOMPARE(boxesInSpin, std::size_t(0));
+    } else {
+        f.bringTo(state);
+        store.deliver();
+        QVERIFY(shown.empty());
+        if (state == "series running") {
+            f.g().freespinsplayed = std::int16_t(f.g().freespins - 1);
+            f.nextFreeSpin();
+            QVERIFY(f.w().takewin->isVisible());
+            QVERIFY(shown.empty());
+            MachineFixture::click(f.w().takewin);
+        } else {
+            MachineFixture::click(f.w().cancelbet);
+        }
+    }
+    QCOMPARE(int(shown.size()), 1);
+    QVERIFY2(shown[0].text.contains(store.where) && shown[0].text.contains("No space left"),
+             qPrintable(shown[0].text));
+    QVERIFY(!shown[0].retryQuit);
 }
 
 void TestSession::everyEndPaysWhatIsPendingBeforeItSaves_data() {

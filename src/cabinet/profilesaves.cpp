@@ -6,6 +6,7 @@
 #include "gamble/gamble.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace brev {
 
@@ -56,6 +57,7 @@ bool ProfileSaves::atRestNow() const {
 }
 
 void ProfileSaves::atRest() {
+    tellAtRest();
     if (!restTimer_.isActive())
         restTimer_.start();
 }
@@ -82,10 +84,23 @@ void ProfileSaves::saveNow() {
 }
 
 void ProfileSaves::restSaved(const StoreOutcome& outcome) {
-    if (outcome)
+    if (outcome) {
         failureTold_ = false;
-    else if (!failureTold_ && !m.ended)
-        tellFailure(outcome);
+        untold_.reset();
+    } else if (!failureTold_) {
+        untold_ = outcome;
+        tellAtRest();
+    }
+}
+
+void ProfileSaves::tellAtRest() {
+    // A box inside a spin would hold its reels, and one in a series or a
+    // gamble would leave their timers playing beneath it: a failure that
+    // comes back then waits for the machine to come to rest.
+    if (!untold_ || m.ended || moneyPending())
+        return;
+    const StoreOutcome outcome = *std::exchange(untold_, std::nullopt);
+    tellFailure(outcome);
 }
 
 void ProfileSaves::tellFailure(const StoreOutcome& outcome) {

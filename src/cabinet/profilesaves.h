@@ -6,6 +6,7 @@
 #include "cabinet/profile.h"
 
 #include <QTimer>
+#include <optional>
 
 namespace brev {
 
@@ -29,7 +30,8 @@ class ProfileSaves {
     // The machine has come to rest: the profile is saved shortly, off the
     // game's thread, unless money is pending by then (a spin running, a
     // free-spin series or its Take Win, an open gamble) or the options
-    // window is open (it saves when it closes).
+    // window is open (it saves when it closes). A failed save that came back
+    // while money was pending is told now.
     void atRest();
     // Makes the save of a rest now when one is due (for runs that play the
     // timers themselves).
@@ -61,6 +63,7 @@ class ProfileSaves {
     bool atRestNow() const;
     void saveAtRest();
     void restSaved(const StoreOutcome& outcome);
+    void tellAtRest();
     void tellFailure(const StoreOutcome& outcome);
     void sayOnStandardError(const StoreOutcome& outcome) const;
 
@@ -70,6 +73,8 @@ class ProfileSaves {
     bool unreadable_ = false;
     // A failed save was told and no save has gone through since.
     bool failureTold_ = false;
+    // A failed save not yet told: it came back while money was pending.
+    std::optional<StoreOutcome> untold_;
 };
 
 } // namespace brev

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -70,11 +71,14 @@ int main(int argc, char** argv) {
     brev::Game game(services);
     // For the start-up benchmark only; inert unless BREV_FIRST_PAINT is set.
     brev::watchFirstPaint(&game.window, [&game] { game.window.close(); });
-    game.start();
-    // From here on the system's ways of ending the game save like the close
-    // box; a process ended under the game saves what it can.
-    const brev::SystemCloseWatch closing([&game] { game.closeBySystem(); },
-                                         [&game] { game.saveForSession(); });
-    const brev::SaveAtExit saving([&game] { game.cabinet.saveAtAbruptEnd(); });
+    // From the moment the store is this copy's, the system's ways of ending
+    // the game end it as the close box does, saving what is pending; a
+    // process ended under the game saves what it can.
+    std::optional<brev::SystemCloseWatch> closing;
+    std::optional<brev::SaveAtExit> saving;
+    game.start([&] {
+        closing.emplace([&game] { game.closeBySystem(); }, [&game] { game.saveForSession(); });
+        saving.emplace([&game] { game.cabinet.saveAtAbruptEnd(); });
+    });
     return app.exec();
 }

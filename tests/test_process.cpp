@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 using namespace brev;
 using namespace brev::testing;
@@ -174,6 +175,7 @@ class TestProcess : public QObject {
     void refusedStartsOpenNoAudioAndWriteNothing();
 
     void theGameSavesAndFreesItsStoreWhenTerminated();
+    void aSignalEndsTheGameWhileItsStartUpBoxWaits();
     void aSecondCopyLeavesTheFirstAloneAndADeadOneIsTakenOver();
 };
 
@@ -365,6 +367,27 @@ void TestProcess::theGameSavesAndFreesItsStoreWhenTerminated() {
     QCOMPARE(stored(home.store(), QStringLiteral("bank")), QStringLiteral("1234"));
     QCOMPARE(stored(home.store(), QStringLiteral("games")), QStringLiteral("0"));
     QVERIFY(!QFile::exists(home.lock()));
+}
+
+// The game whose store cannot be read waits at its start-up box, which tells
+// so; a signal then closes the box and ends the game as any system end: the
+// store left as it is, the failure on standard error, the lock gone.
+void TestProcess::aSignalEndsTheGameWhileItsStartUpBoxWaits() {
+    Home home;
+    QVERIFY(QDir().mkpath(QFileInfo(home.store()).path()));
+    QCOMPARE(::mkfifo(QFile::encodeName(home.store()).constData(), 0600), 0);
+    Copy game(home);
+    QVERIFY(game.painted(kStartMs));
+    QVERIFY(QFile::exists(home.lock()));
+    game.signal(SIGTERM);
+    QCOMPARE(game.ended(), 1);
+    const QByteArray error = game.process.readAllStandardError();
+    QVERIFY2(error.contains("brev: the profile could not be saved to " +
+                            QFile::encodeName(home.store()) + ": it is not a regular file\n"),
+             error.constData());
+    QVERIFY(!QFile::exists(home.lock()));
+    QCOMPARE(entriesBelow(home.config()), (QStringList{"brev", "brev/brev.conf"}));
+    QVERIFY(!QFileInfo(home.store()).isFile());
 }
 
 void TestProcess::aSecondCopyLeavesTheFirstAloneAndADeadOneIsTakenOver() {

@@ -11,12 +11,14 @@
 #include "platform/systemend.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -201,6 +203,44 @@ struct LateStore : MemorySettings {
     std::function<void()> comeBack;
 };
 
+// A display whose switches raise `signal` (when set) as they are made.
+struct SignallingDisplay : FakeDisplay {
+    bool change(ScreenSize size) override {
+        if (signal)
+            std::raise(signal);
+        return FakeDisplay::change(size);
+    }
+    int signal = 0;
+};
+
+// The three signals the game watches, at their default action while a
+// test watches them, whatever the test runner left them at.
+void defaultSignals() {
+    for (const int s : {SIGTERM, SIGHUP, SIGINT})
+        std::signal(s, SIG_DFL);
+}
+
+// What a system end has left: the exit status asked for once, the display
+// put back, its record and the store's lock gone.
+void checkSystemEnd(MachineFixture& f, int status) {
+    QVERIFY(f.m().ended);
+    QCOMPARE(f.d.terminator.ended, 1);
+    QCOMPARE(f.d.terminator.status, status);
+    QCOMPARE(f.d.display.now, (ScreenSize{1024, 768}));
+    QVERIFY(!f.d.modeRecord.kept);
+    QVERIFY(!f.d.lock.held);
+}
+
+// A second signal after the end changes nothing.
+void checkASecondSignalChangesNothing(MachineFixture& f, const SettingsStore& store) {
+    const auto& memory = dynamic_cast<const MemorySettings&>(store);
+    const int flushes = memory.flushes;
+    std::raise(SIGTERM);
+    QTest::qWait(50);
+    QCOMPARE(f.d.terminator.ended, 1);
+    QCOMPARE(memory.flushes, flushes);
+}
+
 // A machine on the real store in a folder of its own.
 struct StoredFixture {
     QTemporaryDir dir;
@@ -251,6 +291,11 @@ class TestSession : public QObject {
 
     void aSessionSaveStoresThePaidProfileAndPlayGoesOn();
     void aCopyStartedWhileAnotherEndsReadsItsLastSave();
+
+    void theSystemEndsTheGameAtAnyBox_data();
+    void theSystemEndsTheGameAtAnyBox();
+    void aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld_data();
+    void aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld();
 };
 
 void TestSession::eachRestSavesOnceAndNothingIsSavedWhileMoneyIsPending_data() {
@@ -663,6 +708,155 @@ void TestSession::aCopyStartedWhileAnotherEndsReadsItsLastSave() {
     QCOMPARE(second.f.d.terminator.ended, 0);
     QCOMPARE(second.f.profile().bank, 1015);
     QCOMPARE(second.f.profile().amountinvested, 15);
+}
+
+// A box of the game waits for an answer nobody gives (a logout), and the
+// system ends the game: by a signal through the real watch, or as the
+// session's end reaches it (the application's quit). The box closes and the
+// game ends as a system end: what is pending paid, one more save, a line
+// on standard error when it fails, the display, its record and the lock put
+// back, and the status of a system end.
+void TestSession::theSystemEndsTheGameAtAnyBox_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("room"); // the store takes the end's save
+    const struct {
+        const char* box;
+        const char* end;
+        bool room;
+    } rows[] = {
+        {"Retry or Quit", "SIGTERM", false}, {"Retry or Quit", "SIGHUP", true},
+        {"Retry or Quit", "session", false}, {"failed at rest", "SIGINT", false},
+        {"failed at rest", "session", true}, {"Quick Credit", "SIGTERM", true},
+        {"name refused", "SIGHUP", true},    {"link failed", "session", true},
+    };
+    for (const auto& row : rows)
+        QTest::addRow("%s, %s%s", row.box, row.end, row.room ? "" : ", the save fails again")
+            << QString(row.box) << QString(row.end) << row.room;
+}
+
+void TestSession::theSystemEndsTheGameAtAnyBox() {
+    QFETCH(QString, box);
+    QFETCH(QString, end);
+    QFETCH(bool, room);
+    defaultSignals();
+    SessionFixture f;
+    f.startBalanced();
+    SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [&f] { f.game->saveForSession(); });
+    const bool saveFails = box == "Retry or Quit" || box == "failed at rest";
+    f.d.settings.writable = !saveFails;
+    f.d.messages.waits = true;
+    f.d.messages.onOpen = [&] {
+        f.d.settings.writable = room;
+        if (end == "session") // as the session manager's "die" comes in
+            QTimer::singleShot(0, [] {
+                QEvent quit(QEvent::Quit);
+                QCoreApplication::sendEvent(qApp, &quit);
+            });
+        else
+            std::raise(end == "SIGTERM" ? SIGTERM : end == "SIGHUP" ? SIGHUP : SIGINT);
+    };
+
+    const QByteArray error = standardErrorOf([&] {
+        if (box == "Retry or Quit") {
+            f.w().mnuexit->trigger();
+        } else if (box == "failed at rest") {
+            f.w().COINSIN->press();
+            f.m().saves.saveDueRest();
+        } else if (box == "Quick Credit") {
+            f.profile().bank = 49000;
+            f.w().mnuquickcredit->trigger();
+        } else if (box == "name refused") {
+            f.w().mnuplayer->trigger();
+            QTest::keyClick(f.game->menus.frmbrevoptions()->player1, Qt::Key_Return);
+        } else {
+            f.d.link.succeed = false;
+            f.w().mnuabout->trigger();
+            MachineFixture::click(f.game->menus.aboutbrev()->cmdmoravel);
+        }
+    });
+
+    // The one box was closed, not answered, and no other opened.
+    const auto& shown = f.d.messages.shown;
+    QCOMPARE(int(shown.size()), 1);
+    QVERIFY(shown[0].closedWaiting);
+    QCOMPARE(f.d.messages.waiting, 0);
+    checkSystemEnd(f, room ? 0 : 1);
+    if (room) {
+        QVERIFY(error.isEmpty());
+        QCOMPARE(storedNumber(f.d.settings, "bank"), f.profile().bank);
+    } else {
+        QCOMPARE(error, "brev: the profile could not be saved to /memory/brev.conf: "
+                        "No space left on device\n");
+        QCOMPARE(storedNumber(f.d.settings, "bank"), 1000);
+    }
+    checkASecondSignalChangesNothing(f, f.d.settings);
+}
+
+// The signals are watched from the moment the store is this copy's, before
+// the display is switched; one that comes before the store is read ends the
+// game once the start is done, one that comes while the start-up box waits
+// (the store cannot be read) closes it and ends the game there.
+void TestSession::aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld_data() {
+    QTest::addColumn<QString>("when");
+    QTest::newRow("before the store is read") << "before the read";
+    QTest::newRow("at the box that the store cannot be read") << "at the box";
+}
+
+void TestSession::aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld() {
+    QFETCH(QString, when);
+    defaultSignals();
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("brev.conf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FileSettingsStore unreadable(fifo);
+    SignallingDisplay display;
+    const bool atBox = when == "at the box";
+    MachineFixture f([&](Services& s) {
+        s.display = &display;
+        if (atBox)
+            s.settings = &unreadable;
+    });
+    f.d.settings.values["player1/bank"] = QStringLiteral("1000");
+    f.d.messages.waits = true;
+    if (atBox)
+        f.d.messages.onOpen = [] { std::raise(SIGTERM); };
+    else
+        display.signal = SIGHUP; // at the switch, and again as it is put back
+
+    std::optional<SystemCloseWatch> watch;
+    const QByteArray error = standardErrorOf([&] {
+        f.game->start([&] {
+            QVERIFY(f.d.lock.held);
+            QVERIFY(display.requests.empty());
+            watch.emplace([&f] { f.game->closeBySystem(); }, [&f] { f.game->saveForSession(); });
+        });
+        // Before the read the start goes on to its end first.
+        QCOMPARE(f.d.terminator.ended, atBox ? 1 : 0);
+        QCOMPARE(f.d.sound.played.contains("wav110"), !atBox);
+        QTRY_COMPARE(f.d.terminator.ended, 1);
+    });
+
+    QCOMPARE(display.now, (ScreenSize{1024, 768}));
+    QCOMPARE(display.requests, (std::vector<ScreenSize>{{800, 600}, {1024, 768}}));
+    QVERIFY(f.m().ended);
+    QCOMPARE(f.d.terminator.ended, 1);
+    QVERIFY(!f.d.modeRecord.kept);
+    QVERIFY(!f.d.lock.held);
+    if (atBox) {
+        QVERIFY(f.d.messages.shown[0].closedWaiting);
+        // Never saved over: told on standard error, and the status says so.
+        QCOMPARE(f.d.terminator.status, 1);
+        QVERIFY2(error.contains("it is not a regular file"), error.constData());
+        QVERIFY(!QFileInfo(fifo).isFile() && QFileInfo::exists(fifo));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                 QStringList{"brev.conf"});
+    } else {
+        QCOMPARE(f.d.terminator.status, 0);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(storedNumber(f.d.settings, "bank"), 1000);
+        checkASecondSignalChangesNothing(f, f.d.settings);
+    }
 }
 
 QTEST_MAIN(TestSession)

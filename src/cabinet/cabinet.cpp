@@ -54,8 +54,7 @@ void Cabinet::Form_Load() {
             text += line + QChar(13);
         m.s.messages->show(QStringLiteral("               LARGE FONTS BEING USED !!!"), text,
                            MessageBox::Icon::Information);
-        m.ended = true;
-        m.s.terminator->endProgram(0);
+        finish(0);
         return;
     }
     // A second copy on the same store would overwrite the credit the first
@@ -66,10 +65,13 @@ void Cabinet::Form_Load() {
                                QStringLiteral("Please play on in the game already open") +
                                QChar(13) + QStringLiteral("(One machine per player is plenty !!!)"),
                            MessageBox::Icon::Information);
-        m.ended = true;
-        m.s.terminator->endProgram(0);
+        finish(0);
         return;
     }
+    // From here on an end has something to put back: the display mode, the
+    // store's lock.
+    if (whenStoreHeld)
+        whenStoreHeld();
     // Only a start that passed its checks opens the audio output.
     m.s.sound->warmUp();
     m.desktop().ChangeRes(800, 600);
@@ -79,6 +81,9 @@ void Cabinet::Form_Load() {
     // Read only now that the store is this copy's: a copy that ended just
     // before has saved its last.
     m.saves.loadAtStart();
+    // The system may have ended the game while the store's box waited.
+    if (m.ended)
+        return;
     m.profile.playernumber = QStringLiteral("1");
     LoadProfile(m.profile, 1, LoadVariant::StartUp, *m.s.settings);
     if (m.profile.reelspeed < 1)
@@ -94,19 +99,29 @@ void Cabinet::Form_Load() {
 
 void Cabinet::mnuexit_Click() {
     m.play(119);
-    const int status = m.saves.saveAtPlayersEnd();
-    m.desktop().RestoreRes();
-    finish(status);
+    endByPlayer();
 }
 
 void Cabinet::Form_QueryUnload() {
     m.sounds.silence();
+    endByPlayer();
+}
+
+void Cabinet::endByPlayer() {
+    // The system asked first (both waited for a spin's end).
+    if (m.endingBySystem)
+        return endBySystem();
     const int status = m.saves.saveAtPlayersEnd();
+    // The system ended the game while the Retry or Quit box waited.
+    if (finished_)
+        return;
     m.desktop().RestoreRes();
     finish(status);
 }
 
 void Cabinet::endBySystem() {
+    if (finished_)
+        return;
     m.sounds.silence();
     const int status = m.saves.saveAtSystemEnd();
     m.desktop().RestoreRes();
@@ -114,7 +129,7 @@ void Cabinet::endBySystem() {
 }
 
 void Cabinet::saveAtAbruptEnd() {
-    if (m.ended)
+    if (finished_)
         return;
     m.saves.saveAtSystemEnd();
     // The process is ending already, with the library's status.
@@ -122,6 +137,7 @@ void Cabinet::saveAtAbruptEnd() {
 }
 
 void Cabinet::finish(std::optional<int> status) {
+    finished_ = true;
     m.ended = true;
     m.s.lock->release();
     if (status)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace brev {
@@ -25,14 +26,23 @@ class Cabinet {
     void Form_Load();
     void Form_QueryUnload();
     void mnuexit_Click();
-    // The system ends the game (a termination signal): the close box's road,
-    // but a failed save goes to standard error and the exit status.
+    // The system ends the game (a termination signal, the session's end),
+    // also while the player's end waits at its box: the close box's road,
+    // but a failed save goes to standard error and the exit status. Nothing
+    // once the game has ended.
     void endBySystem();
     // The process is ending under the program without its say (a library
     // calls exit() when the display's connection breaks): saves the profile
     // once, as an end stores it, frees the store, and nothing else; no
     // handler runs afterwards.
     void saveAtAbruptEnd();
+    // Whether the game has ended: the store freed, the end of the program
+    // asked for.
+    bool finished() const { return finished_; }
+
+    // Runs at start-up once the store is this copy's, before the display
+    // is switched.
+    std::function<void()> whenStoreHeld;
 
     void COINSIN_Click();
     void mnuquickcredit_Click();
@@ -45,11 +55,14 @@ class Cabinet {
     int screendpi = 0;
 
   private:
+    // The close box and the exit menu.
+    void endByPlayer();
     // Frees the store for the next copy and ends the program with `status`
     // (nothing when the process is ending already).
     void finish(std::optional<int> status);
 
     Machine& m;
+    bool finished_ = false;
 };
 
 } // namespace brev

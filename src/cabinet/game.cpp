@@ -16,12 +16,21 @@ Game::Game(const Services& services)
 
 Game::~Game() = default;
 
-void Game::start() {
+void Game::start(std::function<void()> whenStoreHeld) {
+    cabinet.whenStoreHeld = std::move(whenStoreHeld);
     cabinet.Form_Load();
 }
 
 void Game::closeBySystem() {
-    if (!machine.ended)
+    // A second request changes nothing.
+    if (cabinet.finished() || machine.endingBySystem)
+        return;
+    machine.endingBySystem = true;
+    // Nobody may be there to answer a box: those open close, none opens.
+    machine.boxes.closeForGood();
+    if (machine.ended) // the player's end, which waited at its box
+        cabinet.endBySystem();
+    else
         machine.whenIdle([this] { cabinet.endBySystem(); });
 }
 

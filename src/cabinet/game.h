@@ -10,6 +10,7 @@
 #include "display/windisplay.h"
 #include "gamble/gamble.h"
 #include "spin/spinengine.h"
+#include <functional>
 #include <memory>
 
 namespace brev {
@@ -19,11 +20,14 @@ class Game {
     explicit Game(const Services& services);
     ~Game();
 
-    // Runs the main window's load handler (start-up).
-    void start();
+    // Runs the main window's load handler (start-up); `whenStoreHeld` runs
+    // once the store is this copy's, before the display is switched.
+    void start(std::function<void()> whenStoreHeld = {});
 
-    // The system ends the game (a termination signal): the close box's
-    // road, held while a spin runs.
+    // The system ends the game (a termination signal, the session's end):
+    // the close box's road, held while a spin runs. Any box that waits
+    // closes first, and none opens afterwards; the player's end waiting at
+    // its box ends this way at once.
     void closeBySystem();
     // The session manager saves the session: the profile as an end would
     // store it; the game goes on.

@@ -4,8 +4,18 @@
 
 namespace brev {
 
+namespace {
+
+Services showingBoxesThrough(Services services, MessageBox& boxes) {
+    services.messages = &boxes;
+    return services;
+}
+
+} // namespace
+
 Machine::Machine(BrevWindow& window, const Services& services)
-    : w(window), s(services), sounds(*services.sound), desktopControl(services) {}
+    : w(window), boxes(*services.messages), s(showingBoxesThrough(services, boxes)),
+      sounds(*services.sound), desktopControl(s) {}
 
 void Machine::showAmount(Label* credits, Label* dollars, std::int64_t amount) {
     credits->setCaption(creditsForm(amount));

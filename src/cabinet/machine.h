@@ -5,6 +5,7 @@
 
 #include "cabinet/brevwindow.h"
 #include "cabinet/displaymode.h"
+#include "cabinet/gameboxes.h"
 #include "cabinet/profile.h"
 #include "cabinet/profilesaves.h"
 #include "cabinet/soundbank.h"
@@ -63,6 +64,8 @@ class Machine {
     Profile profile;
     GameState g;
     BrevWindow& w;
+    // The game's message boxes, which `s` shows.
+    GameBoxes boxes;
     Services s;
     SoundBank sounds;
     DesktopControl desktopControl;
@@ -111,6 +114,9 @@ class Machine {
 
     // Set once the program has been asked to end; nothing runs after it.
     bool ended = false;
+    // Set once the system has asked the game to end (a signal, the session's
+    // end): the game ends as soon as no spin runs, and no box waits.
+    bool endingBySystem = false;
 
     // Plays a sound of the bank.
     void play(int number) { sounds.play(number); }

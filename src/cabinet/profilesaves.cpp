@@ -35,6 +35,7 @@ ProfileSaves::~ProfileSaves() {
 
 void ProfileSaves::loadAtStart() {
     const StoreOutcome outcome = m.s.settings->load();
+    read_ = true;
     if (outcome)
         return;
     unreadable_ = true;
@@ -78,7 +79,7 @@ void ProfileSaves::saveAtRest() {
 }
 
 void ProfileSaves::saveNow() {
-    if (unreadable_)
+    if (unreadable_ || m.ended)
         return;
     restSaved(SaveProfile(m.profile, *m.s.settings));
 }
@@ -132,6 +133,9 @@ Profile ProfileSaves::profileAtEnd() const {
 }
 
 void ProfileSaves::payPendingAtEnd() {
+    // Once: a system end may come while the player's end waits at its box.
+    if (m.ended)
+        return;
     m.ended = true;
     m.s.settings->forgetBackgroundOutcomes();
     m.profile = profileAtEnd();
@@ -139,6 +143,9 @@ void ProfileSaves::payPendingAtEnd() {
 
 int ProfileSaves::saveAtPlayersEnd() {
     payPendingAtEnd();
+    // Before the store was read there is nothing of the player's to keep.
+    if (!read_)
+        return 0;
     for (;;) {
         const StoreOutcome outcome = SaveProfile(m.profile, *m.s.settings);
         if (outcome)
@@ -156,6 +163,8 @@ int ProfileSaves::saveAtPlayersEnd() {
 
 int ProfileSaves::saveAtSystemEnd() {
     payPendingAtEnd();
+    if (!read_)
+        return 0;
     const StoreOutcome outcome = SaveProfile(m.profile, *m.s.settings);
     if (outcome)
         return 0;
@@ -164,7 +173,7 @@ int ProfileSaves::saveAtSystemEnd() {
 }
 
 void ProfileSaves::saveForSession() {
-    if (m.ended)
+    if (m.ended || !read_)
         return;
     if (const StoreOutcome outcome = SaveProfile(profileAtEnd(), *m.s.settings); !outcome)
         sayOnStandardError(outcome);

@@ -47,10 +47,12 @@ class ProfileSaves {
 
     // An end the player chose (close box, exit menu): saves the profile at
     // its end, asking Retry or Quit while the save fails. The exit status:
-    // 0 when saved, else 1.
+    // 0 when saved (or nothing was read yet), else 1.
     int saveAtPlayersEnd();
-    // An end by the system (a signal, the display's connection broken): a
-    // failed save is one line on standard error. The exit status.
+    // An end by the system (a signal, the session's end, the display's
+    // connection broken), also while the player's end waits at its box: one
+    // more save, a failed one told in one line on standard error. The exit
+    // status.
     int saveAtSystemEnd();
     // The session manager saves the session; the game goes on.
     void saveForSession();
@@ -75,6 +77,8 @@ class ProfileSaves {
     bool failureTold_ = false;
     // A failed save not yet told: it came back while money was pending.
     std::optional<StoreOutcome> untold_;
+    // The store has been read: before that an end saves nothing.
+    bool read_ = false;
 };
 
 } // namespace brev

@@ -1,6 +1,7 @@
 #include "platform/doubles.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace brev {
 
@@ -27,6 +28,27 @@ int ScriptedRandom::uniform(int n) {
     }
     draws.push_back({n, value});
     return value;
+}
+
+bool RecordingMessages::wait(std::size_t index) {
+    if (onOpen)
+        onOpen();
+    if (!waits)
+        return false;
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(2); });
+    loops_.push_back(&loop);
+    ++waiting;
+    const int how = loop.exec();
+    --waiting;
+    loops_.pop_back();
+    shown[index].closedWaiting = how == 1;
+    return how == 1;
+}
+
+void RecordingMessages::closeWaiting() {
+    for (QEventLoop* loop : loops_)
+        loop->exit(1);
 }
 
 } // namespace brev

@@ -3,6 +3,7 @@
 // for and answer at once, so every path runs headless and fast.
 
 #include "platform/services.h"
+#include <QEventLoop>
 #include <QMap>
 #include <QPair>
 #include <QStringList>
@@ -88,13 +89,18 @@ class RecordingMessages : public MessageBox {
         QString title, text;
         Icon icon;
         bool retryQuit = false;
+        bool closedWaiting = false; // closed by closeWaiting, not answered
     };
     void show(const QString& title, const QString& text, Icon icon) override {
         shown.push_back({title, text, icon});
+        wait(shown.size() - 1);
     }
-    // Answers from `retries` in turn (true for Retry), then Quit.
+    // Answers from `retries` in turn (true for Retry), then Quit; a box
+    // closed while it waits answers Quit.
     bool askRetry(const QString& title, const QString& text) override {
         shown.push_back({title, text, Icon::Warning, true});
+        if (wait(shown.size() - 1))
+            return false;
         if (retries.empty())
             return false;
         const bool retry = retries.front();
@@ -103,9 +109,22 @@ class RecordingMessages : public MessageBox {
             onRetry(retry);
         return retry;
     }
+    void closeWaiting() override;
+
     std::vector<Shown> shown;
     std::vector<bool> retries;
     std::function<void(bool)> onRetry; // runs with each answer given
+    // With `waits` set, each box runs the event loop until it is closed by
+    // closeWaiting (or, in case a test goes wrong, for ten seconds), after
+    // running `onOpen`; else it is answered at once.
+    bool waits = false;
+    std::function<void()> onOpen;
+    int waiting = 0; // boxes open now
+
+  private:
+    // Whether box `index` of `shown` was closed while it waited.
+    bool wait(std::size_t index);
+    std::vector<QEventLoop*> loops_;
 };
 
 class FakeDisplay : public DisplayMode {

@@ -39,7 +39,7 @@ void QtMessageBox::show(const QString& title, const QString& text, Icon icon) {
     QMessageBox box(QApplication::activeWindow());
     prepare(box, title, text, icon);
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    run(box);
 }
 
 bool QtMessageBox::askRetry(const QString& title, const QString& text) {
@@ -49,8 +49,20 @@ bool QtMessageBox::askRetry(const QString& title, const QString& text) {
     QPushButton* quit = box.addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
     box.setDefaultButton(retry);
     box.setEscapeButton(quit);
-    box.exec();
+    run(box);
     return box.clickedButton() == retry;
+}
+
+void QtMessageBox::run(QMessageBox& box) {
+    open_.emplace_back(&box);
+    box.exec();
+    std::erase(open_, QPointer<QMessageBox>(&box));
+}
+
+void QtMessageBox::closeWaiting() {
+    for (const QPointer<QMessageBox>& box : open_)
+        if (box)
+            box->done(QDialog::Rejected);
 }
 
 } // namespace brev

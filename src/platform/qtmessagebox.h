@@ -3,6 +3,11 @@
 
 #include "platform/services.h"
 
+#include <QPointer>
+#include <vector>
+
+class QMessageBox;
+
 namespace brev {
 
 class QtMessageBox : public MessageBox {
@@ -11,6 +16,13 @@ class QtMessageBox : public MessageBox {
     // line feed, break the line.
     void show(const QString& title, const QString& text, Icon icon) override;
     bool askRetry(const QString& title, const QString& text) override;
+    void closeWaiting() override;
+
+  private:
+    // Runs `box` modally, kept among the open boxes meanwhile.
+    void run(QMessageBox& box);
+
+    std::vector<QPointer<QMessageBox>> open_;
 };
 
 } // namespace brev

@@ -88,6 +88,9 @@ class MessageBox {
     virtual void show(const QString& title, const QString& text, Icon icon) = 0;
     // A warning with Retry and Quit buttons; true for Retry.
     virtual bool askRetry(const QString& title, const QString& text) = 0;
+    // Closes every box that waits for an answer: each returns, once the
+    // event loop runs again, as if closed without a choice (no Retry).
+    virtual void closeWaiting() = 0;
 };
 
 // The screen's display modes.

@@ -67,9 +67,22 @@ SystemCloseWatch::SystemCloseWatch(std::function<void()> close, std::function<vo
         caught_[i] = sigaction(kSignals[i], &action, nullptr) == 0;
     }
 
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this,
                 [this](QSessionManager&) { commitData(); });
+        app->installEventFilter(this);
+    }
+}
+
+bool SystemCloseWatch::eventFilter(QObject* watched, QEvent* event) {
+    // Nothing of the game quits the application: its quit is the session's
+    // end (the session manager's "die"), which would otherwise close the
+    // windows one by one, the main window like its close box.
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        close_();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 SystemCloseWatch::~SystemCloseWatch() {

@@ -23,13 +23,13 @@ class ExitTerminator : public Terminator {
 };
 
 // While it lives, SIGTERM, SIGHUP and SIGINT each run `close` on the GUI
-// thread from the event loop, and the session manager's request to commit
-// data runs `save`: a session may be saved without ending (the session's end
-// then quits the application, which closes the window like its close box).
-// The signal handler only writes a byte to a pipe; the pipe's notifier does
-// the rest. A signal that was ignored when
-// the watch began (nohup, a background job) stays ignored. One watch at a
-// time; the signals' earlier handlers come back when it ends.
+// thread from the event loop (a message box's own included), and so does the
+// session's end, which reaches the application as its quit; the session
+// manager's request to commit data runs `save`: a session may be saved
+// without ending. The signal handler only writes a byte to a pipe; the pipe's
+// notifier does the rest. A signal that was ignored when the watch began
+// (nohup, a background job) stays ignored. One watch at a time; the signals'
+// earlier handlers come back when it ends.
 class SystemCloseWatch : public QObject {
   public:
     SystemCloseWatch(std::function<void()> close, std::function<void()> save);
@@ -39,6 +39,10 @@ class SystemCloseWatch : public QObject {
 
     // The session manager's request to commit data.
     void commitData() { save_(); }
+
+  protected:
+    // Takes the application's quit (the session's end) for `close`.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void wake();

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages brev needs to build, run and test, when any
 # of them is missing. Needs root (or sudo) only when something is missing.
-# apt's own output goes to build/deps.log; the terminal gets one line per
-# stage, and the end of the log when a stage fails.
+# apt's own output goes to deps.log in the build folder given as the first
+# argument (build by default), so each build folder keeps the log of its own
+# installs; the terminal gets one line per stage, and the end of the log when
+# a stage fails.
 set -euo pipefail
 
 packages=(
@@ -34,7 +36,7 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo DEBIAN_FRONTEND=noninteractive)
 fi
 
-build="$(cd "$(dirname "$0")/.." && pwd)/build"
+build="$(cd "$(dirname "$0")/.." && pwd)/${1:-build}"
 if mkdir -p "$build" 2>/dev/null && : >"$build/deps.log" 2>/dev/null; then
     log="$build/deps.log"
 else

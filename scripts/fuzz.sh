@@ -11,7 +11,7 @@ seconds=${1:-${FUZZ_SECONDS:-60}}
 builddir=build-fuzz
 
 export BREV_FUZZ=1
-bash scripts/deps.sh
+bash scripts/deps.sh "$builddir"
 
 # A failure's stack is named through LLVM's symbolizer; without it the
 # report shows bare addresses. ASan's runtime also prints the UBSan and leak

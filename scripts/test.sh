@@ -11,7 +11,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     builddir=build-sanitize
     flags=(-DCMAKE_BUILD_TYPE=Debug -DBREV_SANITIZE=ON -DBREV_BENCH=OFF)
 fi
-bash scripts/deps.sh
+bash scripts/deps.sh "$builddir"
 cmake -S . -B "$builddir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$builddir" -j"$(nproc)"
 

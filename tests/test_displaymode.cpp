@@ -264,7 +264,6 @@ class TestDisplayMode : public QObject {
         const ModeSwitch modes{{1024, 768}, {800, 600}};
         QVERIFY(file.write(modes));
         QCOMPARE(ModeRecordFile(store).read(), std::optional<ModeSwitch>(modes));
-        QCOMPARE(ModeRecordFile::recordFileOf(store), store + ".display");
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"brev.conf.display"});
 

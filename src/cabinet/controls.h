@@ -20,10 +20,13 @@ class DirectFrames;
 int px(int twips);
 QRect twipsRect(int left, int top, int width, int height);
 
-// The face used for lettering where the original names Comic Sans MS.
+// The casual, hand-lettered face of the cabinet's lettering (Comic Neue, from
+// Debian's fonts-comic-neue), which suits a cheerful seaside machine.
 QFont comicFont(double points, bool bold = true);
-// The dialog font of the secondary windows (MS Sans Serif in the original).
+// The plain sans-serif face (Liberation Sans) of the secondary windows' text
+// and dialog controls.
 QFont dialogFont(double points = 8.25, bool bold = false);
+// The serif face (Liberation Serif) of the about window's title.
 QFont serifFont(double points, bool bold = true);
 
 // Places a window's outer frame (title bar included) at the top-left corner

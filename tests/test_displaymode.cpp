@@ -423,6 +423,44 @@ class TestDisplayMode : public QObject {
         QCOMPARE(buttons.size(), 1);
     }
 
+    // The boxes that wait, one inside another, close at the system's end as
+    // if closed without a choice: no Retry.
+    void waitingMessageBoxesCloseWithoutAChoice() {
+        QtMessageBox boxes;
+        bool retried = true;
+        int open = 0;
+        const auto visibleBoxes = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return int(std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
+                return qobject_cast<QMessageBox*>(w) && w->isVisible();
+            }));
+        };
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                open = visibleBoxes();
+                boxes.closeWaiting();
+            });
+            retried = boxes.askRetry("Slot_Brev", "Retry, or Quit?");
+        });
+        // Should the boxes stay, the test fails instead of waiting for ever.
+        bool stayed = false;
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [&] {
+            stayed = true;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget* w : windows)
+                if (auto* box = qobject_cast<QMessageBox*>(w))
+                    box->done(QDialog::Accepted);
+        });
+        safety.start(5000);
+        boxes.show("Slot_Brev", "told", MessageBox::Icon::Warning);
+        QCOMPARE(open, 2);
+        QVERIFY(!stayed);
+        QVERIFY(!retried);
+        QCOMPARE(visibleBoxes(), 0);
+    }
+
     void dotsPerInch() {
         // This run: the test environment asks for 96.
         QCOMPARE(QtScreenDpi().dotsPerInch(), 96);

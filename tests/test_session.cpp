@@ -226,19 +226,18 @@ void checkSystemEnd(MachineFixture& f, int status) {
     QVERIFY(f.m().ended);
     QCOMPARE(f.d.terminator.ended, 1);
     QCOMPARE(f.d.terminator.status, status);
-    QCOMPARE(f.d.display.now, (ScreenSize{1024, 768}));
+    QCOMPARE(f.m().s.display->current(), (ScreenSize{1024, 768}));
     QVERIFY(!f.d.modeRecord.kept);
     QVERIFY(!f.d.lock.held);
 }
 
 // A second signal after the end changes nothing.
-void checkASecondSignalChangesNothing(MachineFixture& f, const SettingsStore& store) {
-    const auto& memory = dynamic_cast<const MemorySettings&>(store);
-    const int flushes = memory.flushes;
+void checkASecondSignalChangesNothing(MachineFixture& f) {
+    const int flushes = f.d.settings.flushes;
     std::raise(SIGTERM);
     QTest::qWait(50);
     QCOMPARE(f.d.terminator.ended, 1);
-    QCOMPARE(memory.flushes, flushes);
+    QCOMPARE(f.d.settings.flushes, flushes);
 }
 
 // A machine on the real store in a folder of its own.
@@ -790,7 +789,7 @@ void TestSession::theSystemEndsTheGameAtAnyBox() {
                         "No space left on device\n");
         QCOMPARE(storedNumber(f.d.settings, "bank"), 1000);
     }
-    checkASecondSignalChangesNothing(f, f.d.settings);
+    checkASecondSignalChangesNothing(f);
 }
 
 // The signals are watched from the moment the store is this copy's, before
@@ -837,25 +836,19 @@ void TestSession::aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld() {
         QTRY_COMPARE(f.d.terminator.ended, 1);
     });
 
-    QCOMPARE(display.now, (ScreenSize{1024, 768}));
+    // Never saved over a store that cannot be read: the status says so.
+    checkSystemEnd(f, atBox ? 1 : 0);
     QCOMPARE(display.requests, (std::vector<ScreenSize>{{800, 600}, {1024, 768}}));
-    QVERIFY(f.m().ended);
-    QCOMPARE(f.d.terminator.ended, 1);
-    QVERIFY(!f.d.modeRecord.kept);
-    QVERIFY(!f.d.lock.held);
     if (atBox) {
         QVERIFY(f.d.messages.shown[0].closedWaiting);
-        // Never saved over: told on standard error, and the status says so.
-        QCOMPARE(f.d.terminator.status, 1);
         QVERIFY2(error.contains("it is not a regular file"), error.constData());
         QVERIFY(!QFileInfo(fifo).isFile() && QFileInfo::exists(fifo));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
                  QStringList{"brev.conf"});
     } else {
-        QCOMPARE(f.d.terminator.status, 0);
         QVERIFY(error.isEmpty());
         QCOMPARE(storedNumber(f.d.settings, "bank"), 1000);
-        checkASecondSignalChangesNothing(f, f.d.settings);
+        checkASecondSignalChangesNothing(f);
     }
 }
 

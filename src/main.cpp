@@ -11,6 +11,7 @@
 #include "platform/qtscreendpi.h"
 #include "platform/qtsound.h"
 #include "platform/storelockfile.h"
+#include "platform/storepathcheck.h"
 #include "platform/systemend.h"
 #include "platform/warmup.h"
 #include "platform/xrandrdisplay.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -64,9 +66,10 @@ int main(int argc, char** argv) {
     brev::StoreLockFile lock(brev::userStorePath());
     brev::ExitTerminator terminator;
     brev::ModeRecordFile modeRecord(brev::userStorePath());
-    const brev::Services services{&pause,    &yield,      &random,       &sound,
-                                  &settings, &messages,   display.get(), &link,
-                                  &dpi,      &terminator, &lock,         &modeRecord};
+    brev::StorePathCheck access(brev::userStorePath(), ::geteuid());
+    const brev::Services services{&pause,    &yield,        &random, &sound, &settings,
+                                  &messages, display.get(), &link,   &dpi,   &terminator,
+                                  &lock,     &modeRecord,   &access};
 
     brev::Game game(services);
     // For the start-up benchmark only; inert unless BREV_FIRST_PAINT is set.

@@ -4,6 +4,7 @@
 #include "cabinet/money.h"
 #include "spin/spinengine.h"
 #include <QGuiApplication>
+#include <cstdio>
 
 namespace brev {
 
@@ -55,6 +56,19 @@ void Cabinet::Form_Load() {
         m.s.messages->show(QStringLiteral("               LARGE FONTS BEING USED !!!"), text,
                            MessageBox::Icon::Information);
         finish(0);
+        return;
+    }
+    // Before anything is made, read or switched: a copy with root's rights
+    // stays out of a store that another user has a say in.
+    if (const std::optional<StoreRefusal> refusal = m.s.access->refusal()) {
+        std::fprintf(stderr, "brev: %s %s\n", qPrintable(refusal->problem),
+                     qPrintable(refusal->advice));
+        std::fflush(stderr);
+        m.s.messages->show(QStringLiteral("Slot_Brev"),
+                           QStringLiteral("Sorry... ") + refusal->problem + QChar(13) +
+                               refusal->advice,
+                           MessageBox::Icon::Warning);
+        finish(1);
         return;
     }
     // A second copy on the same store would overwrite the credit the first

@@ -201,6 +201,13 @@ class FakeStoreLock : public StoreLock {
     int asked = 0;
 };
 
+// A store that every copy may take, unless a test says otherwise.
+class FakeStoreAccess : public StoreAccess {
+  public:
+    std::optional<StoreRefusal> refusal() override { return refused; }
+    std::optional<StoreRefusal> refused;
+};
+
 // Doubles that keep nothing, for long runs (benchmarks, the soak) that make
 // far too many pauses and sounds to record.
 class QuietPause : public Pause {
@@ -235,9 +242,10 @@ struct Doubles {
     RecordingTerminator terminator;
     FakeStoreLock lock;
     MemoryModeRecord modeRecord;
+    FakeStoreAccess access;
     Services services() {
-        return {&pause,   &yield, &random, &sound,      &settings, &messages,
-                &display, &link,  &dpi,    &terminator, &lock,     &modeRecord};
+        return {&pause, &yield, &random,     &sound, &settings,   &messages, &display,
+                &link,  &dpi,   &terminator, &lock,  &modeRecord, &access};
     }
 };
 

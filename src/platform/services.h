@@ -148,6 +148,23 @@ class ScreenDpi {
     virtual int dotsPerInch() = 0;
 };
 
+// Why a copy may not play on its settings store at all: what of the store's
+// path another user has a say in, and how to start the game instead.
+struct StoreRefusal {
+    QString problem; // "/home/ann/.config belongs to ann."
+    QString advice;  // "Start the game as ann (without sudo), or ..."
+};
+
+// A copy with root's rights plays only on a store whose path no other user
+// has a say in: a file it made, followed or replaced there would be root's,
+// or would be another user's file changed.
+class StoreAccess {
+  public:
+    virtual ~StoreAccess() = default;
+    // Nothing when the copy may take the store.
+    virtual std::optional<StoreRefusal> refusal() = 0;
+};
+
 // One copy of the game per settings store: the first copy takes the store
 // and holds it until the program ends.
 class StoreLock {
@@ -183,6 +200,7 @@ struct Services {
     Terminator* terminator = nullptr;
     StoreLock* lock = nullptr;
     ModeRecord* modeRecord = nullptr;
+    StoreAccess* access = nullptr;
 };
 
 } // namespace brev

@@ -10,8 +10,10 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace brev::testing {
 
@@ -37,6 +39,25 @@ inline QImage onScreen(QWidget& window) {
         ->grabWindow(window.winId())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+// Runs `run` with the standard error going to a file; what it wrote.
+inline QByteArray standardErrorOf(const std::function<void()>& run) {
+    std::fflush(stderr);
+    char name[] = "/tmp/brev-stderr-XXXXXX";
+    const int file = ::mkstemp(name);
+    const int saved = ::dup(2);
+    ::dup2(file, 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QFile written(QString::fromLocal8Bit(name));
+    written.open(QIODevice::ReadOnly);
+    const QByteArray text = written.readAll();
+    ::close(file);
+    ::unlink(name);
+    return text;
 }
 
 // Doubles with hooks: a yield and a pause that record and then run a test's

@@ -5,8 +5,10 @@
 
 #include "machine_fixture.h"
 #include "platform/filesettingsstore.h"
+#include "platform/moderecordfile.h"
 #include "platform/qtsound.h"
 #include "platform/storelockfile.h"
+#include "platform/storepathcheck.h"
 #include "platform/systemend.h"
 
 #include <QApplication>
@@ -18,7 +20,10 @@
 #include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brev;
 using namespace brev::testing;
@@ -177,6 +182,10 @@ class TestProcess : public QObject {
     void theGameSavesAndFreesItsStoreWhenTerminated();
     void aSignalEndsTheGameWhileItsStartUpBoxWaits();
     void aSecondCopyLeavesTheFirstAloneAndADeadOneIsTakenOver();
+
+    void rootPlaysOnlyOnAStoreThatIsRootsAlone_data();
+    void rootPlaysOnlyOnAStoreThatIsRootsAlone();
+    void theGameRunByRootOnAnotherUsersHomeMakesNothing();
 };
 
 void TestProcess::signalsCloseLikeTheCloseBox_data() {
@@ -417,6 +426,271 @@ void TestProcess::aSecondCopyLeavesTheFirstAloneAndADeadOneIsTakenOver() {
     next.signal(SIGTERM);
     QCOMPARE(next.ended(), 0);
     QVERIFY(!QFile::exists(home.lock()));
+}
+
+// --- Root on another user's files ---------------------------------------------
+
+namespace {
+
+// The other user of the tests, and that user's group.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+QString nameOfUser(uid_t uid) {
+    const passwd* entry = ::getpwuid(uid);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QStringLiteral("user %1").arg(uid);
+}
+
+QString nameOfGroup(gid_t gid) {
+    const group* entry = ::getgrgid(gid);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid);
+}
+
+// Everything below `folder` as it stands: each entry's owner, group and
+// permissions, a file's bytes and a link's target.
+QStringList stateBelow(const QString& folder) {
+    QStringList state;
+    for (const QString& entry : entriesBelow(folder)) {
+        const QByteArray path = QFile::encodeName(folder + u'/' + entry);
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0) {
+            state << entry + QStringLiteral(" (gone)");
+            continue;
+        }
+        QString line = entry + QStringLiteral(" %1:%2 %3")
+                                   .arg(status.st_uid)
+                                   .arg(status.st_gid)
+                                   .arg(status.st_mode, 0, 8);
+        if (S_ISREG(status.st_mode))
+            line += u' ' + QString::fromLatin1(contents(QFile::decodeName(path)).toBase64());
+        if (S_ISLNK(status.st_mode))
+            line += QStringLiteral(" -> ") + QFile::decodeName(path).section(u'/', -1) +
+                    QFileInfo(QFile::decodeName(path)).symLinkTarget();
+        state << line;
+    }
+    return state;
+}
+
+// The path check for the user running the tests: root's own check when that
+// is root, the same rule for any other user.
+class PlayerPathCheck : public StoreAccess {
+  public:
+    explicit PlayerPathCheck(const QString& store) : store_(store) {}
+    std::optional<StoreRefusal> refusal() override {
+        if (::geteuid() == 0)
+            return StorePathCheck(store_, 0).refusal();
+        return foreignPartOf(store_, ::geteuid());
+    }
+
+  private:
+    QString store_;
+};
+
+void makeFolder(const QString& path, mode_t mode, uid_t owner = ::geteuid(),
+                gid_t group = ::getegid()) {
+    QVERIFY(QDir().mkpath(path));
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), owner, group), 0);
+    QCOMPARE(::chmod(name.constData(), mode), 0);
+}
+
+void makeFile(const QString& path, const QByteArray& bytes, uid_t owner = ::geteuid()) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), owner, ::getegid()), 0);
+    QCOMPARE(::chmod(name.constData(), 0600), 0);
+}
+
+void makeLink(const QString& path, const QString& target, uid_t owner = ::geteuid()) {
+    QVERIFY(QFile::link(target, path));
+    QCOMPARE(::lchown(QFile::encodeName(path).constData(), owner, ::getegid()), 0);
+}
+
+const QByteArray kSeeded = "[player1]\nbank=1234\nreelspeed=1\n";
+
+// Lays out the files of `layout` below `base`; the store's path. The home is
+// base/home, the store base/home/.config/brev/brev.conf.
+QString layOut(const QString& layout, const QString& base) {
+    const QString home = base + QStringLiteral("/home");
+    const QString folder = home + QStringLiteral("/.config/brev");
+    const QString store = folder + QStringLiteral("/brev.conf");
+    const uid_t me = ::geteuid();
+    if (layout == "home of another") {
+        makeFolder(home, 0755, kOtherUser, kOtherGroup);
+        return store;
+    }
+    makeFolder(home, 0700);
+    makeFolder(home + QStringLiteral("/.config"), 0755);
+    if (layout == "folder of another" || layout == "folder and store of another") {
+        makeFolder(folder, 0755, kOtherUser, kOtherGroup);
+        if (layout == "folder and store of another")
+            makeFile(store, kSeeded, kOtherUser);
+        return store;
+    }
+    if (layout == "others write") {
+        makeFolder(home + QStringLiteral("/.config"), 0777);
+        return store;
+    }
+    if (layout == "group writes") {
+        makeFolder(home + QStringLiteral("/.config"), 0775, me, kOtherGroup);
+        return store;
+    }
+    if (layout == "sticky") {
+        makeFolder(base + QStringLiteral("/tmp"), 01777);
+        makeFolder(base + QStringLiteral("/tmp/brev"), 0755);
+        makeFile(base + QStringLiteral("/tmp/brev/brev.conf"), kSeeded);
+        return base + QStringLiteral("/tmp/brev/brev.conf");
+    }
+    makeFolder(folder, 0755);
+    if (layout == "link of another") {
+        makeFile(base + QStringLiteral("/secret"), "root's own\n");
+        makeLink(store, base + QStringLiteral("/secret"), kOtherUser);
+    } else if (layout == "link into another") {
+        makeFolder(base + QStringLiteral("/other"), 0755, kOtherUser, kOtherGroup);
+        makeFile(base + QStringLiteral("/other/brev.conf"), kSeeded, kOtherUser);
+        makeLink(store, QStringLiteral("../../../other/brev.conf"));
+    } else if (layout == "own link") {
+        makeFolder(base + QStringLiteral("/dotfiles"), 0700);
+        makeFile(base + QStringLiteral("/dotfiles/brev.conf"), kSeeded);
+        makeLink(store, base + QStringLiteral("/dotfiles/brev.conf"));
+    } else {
+        makeFile(store, kSeeded);
+    }
+    return store;
+}
+
+} // namespace
+
+void TestProcess::rootPlaysOnlyOnAStoreThatIsRootsAlone_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("needsRoot"); // gives files to another user
+    // The refusal, "@" standing for the folder of the layout, "%user" and
+    // "%group" for the other user and group, "%mine" for the tests' group;
+    // empty when the game plays.
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("startAs");
+
+    const QString owner = QStringLiteral("%user");
+    const QString anyone = QStringLiteral("the user whose files these are");
+    QTest::newRow("another user's home without ~/.config")
+        << "home of another" << true << "@/home belongs to %user." << owner;
+    QTest::newRow("another user's store folder without a store")
+        << "folder of another" << true << "@/home/.config/brev belongs to %user." << owner;
+    QTest::newRow("another user's store folder with a store")
+        << "folder and store of another" << true << "@/home/.config/brev belongs to %user."
+        << owner;
+    QTest::newRow("the store a link of another user's to a root file")
+        << "link of another" << true << "@/home/.config/brev/brev.conf belongs to %user." << owner;
+    QTest::newRow("the store a root link into another user's folder")
+        << "link into another" << true << "@/other belongs to %user." << owner;
+    QTest::newRow("a root folder that every user may write")
+        << "others write" << false
+        << "@/home/.config may be written by the group %mine and by every user." << anyone;
+    QTest::newRow("a root folder that its group may write")
+        << "group writes" << true << "@/home/.config may be written by the group %group." << anyone;
+    QTest::newRow("a root store under a sticky folder")
+        << "sticky" << false << QString() << QString();
+    QTest::newRow("root's own home") << "own" << false << QString() << QString();
+    QTest::newRow("root's own link to its store") << "own link" << false << QString() << QString();
+}
+
+// With root's rights the game plays only on a store whose path no other user
+// has a say in; refused, it says where and why, makes nothing, switches
+// nothing and ends with status 1. Any other user's table runs the same rule
+// for that user (the rows that give files away need root).
+void TestProcess::rootPlaysOnlyOnAStoreThatIsRootsAlone() {
+    QFETCH(QString, layout);
+    QFETCH(bool, needsRoot);
+    QFETCH(QString, problem);
+    QFETCH(QString, startAs);
+    if (needsRoot && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    QTemporaryDir dir;
+    const QString store = layOut(layout, dir.path());
+    if (QTest::currentTestFailed())
+        return;
+    const auto fill = [&](QString text) {
+        return text.replace(u'@', dir.path())
+            .replace(QStringLiteral("%user"), nameOfUser(kOtherUser))
+            .replace(QStringLiteral("%group"), nameOfGroup(kOtherGroup))
+            .replace(QStringLiteral("%mine"), nameOfGroup(::getegid()));
+    };
+
+    FileSettingsStore settings(store);
+    StoreLockFile lock(store);
+    ModeRecordFile record(store);
+    PlayerPathCheck access(store);
+    Doubles d;
+    Services s = d.services();
+    s.settings = &settings;
+    s.lock = &lock;
+    s.modeRecord = &record;
+    s.access = &access;
+    Game game(s);
+    const QStringList before = stateBelow(dir.path());
+    const QByteArray error = standardErrorOf([&] { game.start(); });
+
+    if (problem.isEmpty()) {
+        QCOMPARE(d.terminator.ended, 0);
+        QVERIFY2(!error.contains("brev:"), error.constData());
+        QVERIFY(d.messages.shown.empty());
+        QCOMPARE(game.machine.profile.bank, 1234);
+        QVERIFY(d.display.requests == std::vector<ScreenSize>({{800, 600}}));
+        game.machine.profile.bank = 4321;
+        game.window.mnuexit->trigger();
+        QCOMPARE(d.terminator.status, 0);
+        QCOMPARE(stored(store, QStringLiteral("bank")), QStringLiteral("4321"));
+        QVERIFY(!QFile::exists(StoreLockFile::lockFileOf(store)));
+        return;
+    }
+    const QString advice =
+        QStringLiteral("Start brev as ") + fill(startAs) +
+        QStringLiteral(" (without sudo), or as root with root's own home (sudo -H or su -).");
+    QCOMPARE(QString::fromLocal8Bit(error),
+             QStringLiteral("brev: ") + fill(problem) + QStringLiteral(" ") + advice + u'\n');
+    QCOMPARE(d.messages.shown.size(), std::size_t(1));
+    QCOMPARE(d.messages.shown.front().title, QStringLiteral("Slot_Brev"));
+    QCOMPARE(d.messages.shown.front().text,
+             QStringLiteral("Sorry... ") + fill(problem) + QChar(13) + advice);
+    QCOMPARE(d.terminator.ended, 1);
+    QCOMPARE(d.terminator.status, 1);
+    QCOMPARE(stateBelow(dir.path()), before);
+    QVERIFY(d.display.requests.empty());
+    QVERIFY(!d.modeRecord.kept);
+    QVERIFY(game.window.isHidden());
+}
+
+// The game itself, run by root with another user's home: it says so on
+// standard error while its box waits, and has made nothing there.
+void TestProcess::theGameRunByRootOnAnotherUsersHomeMakesNothing() {
+    if (::geteuid() != 0)
+        QSKIP("the game checks its store's path only with root's rights");
+    Home home;
+    const QString user = home.dir.filePath(QStringLiteral("ann"));
+    makeFolder(user, 0755, kOtherUser, kOtherGroup);
+    QProcessEnvironment env = home.environment();
+    env.insert(QStringLiteral("HOME"), user);
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.start(QStringLiteral(BREV_PROGRAM), {});
+    QByteArray error;
+    QElapsedTimer clock;
+    clock.start();
+    while (!error.contains('\n') && clock.elapsed() < kStartMs &&
+           game.state() != QProcess::NotRunning) {
+        game.waitForReadyRead(50);
+        error += game.readAllStandardError();
+    }
+    game.kill();
+    game.waitForFinished();
+    QVERIFY2(error.contains("brev: " + QFile::encodeName(user) + " belongs to " +
+                            nameOfUser(kOtherUser).toLocal8Bit() + ". Start brev as "),
+             error.constData());
+    QCOMPARE(entriesBelow(user), QStringList());
 }
 
 // --- Probes ------------------------------------------------------------------

@@ -145,25 +145,6 @@ struct SessionFixture : MachineFixture {
     Profile beforeSeries;
 };
 
-// Runs `end` with the standard error going to a file; what it wrote.
-QByteArray standardErrorOf(const std::function<void()>& end) {
-    std::fflush(stderr);
-    char name[] = "/tmp/brev-stderr-XXXXXX";
-    const int file = ::mkstemp(name);
-    const int saved = ::dup(2);
-    ::dup2(file, 2);
-    end();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    QFile written(QString::fromLocal8Bit(name));
-    written.open(QIODevice::ReadOnly);
-    const QByteArray text = written.readAll();
-    ::close(file);
-    ::unlink(name);
-    return text;
-}
-
 // A save's file calls whose create fails with "no space" while `failing`;
 // each create is counted with the thread that made it.
 struct FullDisk : StoreFileCalls {

@@ -17,10 +17,12 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -49,6 +51,30 @@ qint64 storedNumber(MemorySettings& store, const char* key) {
     return store.values.value(QStringLiteral("player1/") + key).toLongLong();
 }
 
+using Filter = bool (*)(const rules::Tally&, const rules::Pays&);
+
+// What the player does on scripted draws, at a lines x bet pair, in steps:
+// "a quiet spin"; "a gamble": a small win, then the gamble entered ("a
+// gamble won twice": then won on red twice); "a series": the trigger, a
+// first free spin that wins (in "a series with a retrigger" it shows three
+// wilds again), then, the series skipped to its end, a last free spin that
+// wins.
+struct Play {
+    QString what;
+    int lines = 20;
+    int bet = 1;
+    bool series() const { return what.startsWith("a series"); }
+    int steps() const { return what == "a quiet spin" ? 1 : what == "a gamble" ? 2 : 3; }
+};
+
+// Where in a step of a play an end comes.
+enum class Point {
+    ReelsTurning, // at the spin's first yield after its bet is booked
+    Award,        // at the yield of the spin's award
+    After,        // at the bet handler's yield after the spin, its award show run
+    Rest,         // once the step is over
+};
+
 // A machine whose profile has won and wagered before, so every spin draws
 // the governor's coin (always scripted to let the spin stand). Its books
 // balance: amountinvested - wager + total - bank is 0.
@@ -62,14 +88,33 @@ struct SessionFixture : MachineFixture {
         start(1000);
     }
 
-    void spin(bool (*wanted)(const rules::Tally&, const rules::Pays&)) {
-        script(findStops(1, 20, wanted), 1);
-        w().play[1]->press();
+    // The first stops whose spin `wanted` takes at the play's lines and bet.
+    std::array<int, 5> stopsFor(Filter wanted) const {
+        static std::map<std::tuple<int, int, Filter>, std::array<int, 5>> found;
+        const auto [it, fresh] = found.try_emplace({lines, bet, wanted});
+        if (fresh)
+            it->second = findStops(bet, lines, wanted);
+        return it->second;
     }
 
-    // Plays the series' timers until the next free spin has run.
-    void nextFreeSpin() {
-        script(findStops(1, 20, quiet), 1);
+    // The lines and the bet per line of the paid spins to come.
+    void choose(int playLines, int playBet) {
+        lines = playLines;
+        bet = playBet;
+        for (int i = 1; i <= 5; ++i)
+            if (linesOfButton(i) == lines && lines != g().linesplayed)
+                w().payline[std::size_t(i)]->press();
+    }
+
+    void spin(Filter wanted) {
+        script(stopsFor(wanted), 1);
+        w().play[std::size_t(buttonOfBet(bet))]->press();
+    }
+
+    // Plays the series' timers until the next free spin, on `wanted`'s
+    // stops, has run.
+    void nextFreeSpin(Filter wanted = quiet) {
+        script(stopsFor(wanted), 1);
         auto& display = game->display;
         for (int ticks = 0; ticks < 10000; ++ticks) {
             if (w().Timerfreespins->enabled())
@@ -83,66 +128,102 @@ struct SessionFixture : MachineFixture {
         }
     }
 
+    void playStep(const Play& play, int step) {
+        if (play.what == "a quiet spin") {
+            spin(quiet);
+        } else if (!play.series()) {
+            if (step == 0) {
+                spin(smallWin);
+            } else if (step == 1) {
+                click(w().doublebutton);
+            } else {
+                for (int won = 0; won < 2; ++won) {
+                    d.random.push({cardWhere(true)});
+                    click(w().betred);
+                }
+            }
+        } else if (step == 0) {
+            spin(trigger);
+        } else if (step == 1) {
+            nextFreeSpin(play.what.contains("retrigger") ? trigger : smallWin);
+        } else {
+            g().freespinsplayed = std::int16_t(g().freespins - 1);
+            nextFreeSpin(smallWin);
+        }
+    }
+
+    // Plays the first `steps` steps of `play`.
+    void playSteps(const Play& play, int steps) {
+        choose(play.lines, play.bet);
+        for (int step = 0; step < steps; ++step)
+            playStep(play, step);
+    }
+
+    // Plays `play` up to step `step` and runs `end` at `point` of it, once
+    // (the machine's yield must be `yield`). Whether the point was reached.
+    bool playTo(const Play& play, int step, Point point, HookYield& yield,
+                const std::function<void()>& end) {
+        playSteps(play, step);
+        if (point == Point::Rest) {
+            playStep(play, step);
+            end();
+            return true;
+        }
+        const std::int32_t games = profile().games;
+        bool reached = false;
+        yield.hook = [&] {
+            const bool there = point == Point::ReelsTurning ? profile().games != games
+                               : point == Point::Award
+                                   ? w().Timerfreespins->enabled()
+                                   : w().Timerwincounter->enabled() || !w().takewin->isHidden();
+            if (reached || !there)
+                return;
+            reached = true;
+            if (point == Point::After && w().Timerfreespins->enabled())
+                game->display.Timerfreespins_Timer();
+            end();
+        };
+        playStep(play, step);
+        yield.hook = nullptr;
+        return reached;
+    }
+
     // The machine in one of the pending states: "idle" (after a spin),
     // "series running", "TAKE WIN showing", "gamble open" (no bet yet) and
     // "gamble won twice".
     void bringTo(const QString& state) {
-        if (state == "idle") {
-            spin(quiet);
-        } else if (state.startsWith("gamble")) {
-            spin(smallWin);
-            click(w().doublebutton);
-            if (state == "gamble won twice")
-                for (int bet = 0; bet < 2; ++bet) {
-                    d.random.push({cardWhere(true)});
-                    click(w().betred);
-                }
-        } else {
-            beforeSeries = profile();
-            spin(trigger);
-            nextFreeSpin();
-            if (state == "TAKE WIN showing") {
-                g().freespinsplayed = std::int16_t(g().freespins - 1);
-                nextFreeSpin();
+        if (state == "idle")
+            playSteps({"a quiet spin"}, 1);
+        else if (state == "gamble open")
+            playSteps({"a gamble"}, 2);
+        else if (state == "gamble won twice")
+            playSteps({"a gamble won twice"}, 3);
+        else
+            playSteps({"a series"}, state == "series running" ? 2 : 3);
+    }
+
+    // The profile that the player's own way out books after the first
+    // `steps` steps of `play`, on the same draws: Collect pays an open
+    // gamble; a series runs out on spins that win nothing and Take Win
+    // pays it.
+    static Profile settledByThePlayer(const Play& play, int steps) {
+        SessionFixture f;
+        f.startBalanced();
+        f.playSteps(play, steps);
+        if (play.series()) {
+            if (steps < 3) {
+                f.g().freespinsplayed = std::int16_t(f.g().freespins - 1);
+                f.nextFreeSpin();
             }
+            click(f.w().takewin);
+        } else if (f.game->gamble.isOpen()) {
+            click(f.w().cancelbet);
         }
+        return f.profile();
     }
 
-    // The money an end owes the player in the state it is in.
-    std::int64_t pending() const {
-        const GameState& s = game->machine.g;
-        if (game->gamble.isOpen())
-            return s.atrisk;
-        return s.freespins > 0 ? s.freespinwin : 0;
-    }
-
-    // The profile an end stores in the state the machine is in (between
-    // spins), figured apart from the end's own booking: an open gamble as
-    // Collect pays it; a series as Take Win books it: the profile before its
-    // triggering spin, that spin's bet charged once, the series win so far
-    // won and paid.
-    Profile expectedAtEnd() const {
-        const GameState& s = game->machine.g;
-        Profile p = game->machine.profile;
-        if (game->gamble.isOpen()) {
-            p.bank += s.atrisk;
-            p.total += s.atrisk - s.spinwin;
-        } else if (s.freespins > 0) {
-            p = seriesBooked(s.freespinwin);
-        }
-        return p;
-    }
-    Profile seriesBooked(std::int32_t seriesWin) const {
-        Profile p = beforeSeries;
-        p.bank += seriesWin - kBet;
-        p.wager += kBet;
-        p.games += 1;
-        p.total += seriesWin;
-        return p;
-    }
-
-    static constexpr int kBet = 20; // 1 a line on 20 lines
-    Profile beforeSeries;
+    int lines = 20;
+    int bet = 1;
 };
 
 // Runs `end` with the standard error going to a file; what it wrote.
@@ -268,6 +349,8 @@ struct StoredFixture {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Point)
+
 class TestSession : public QObject {
     Q_OBJECT
 
@@ -280,8 +363,6 @@ class TestSession : public QObject {
 
     void everyEndPaysWhatIsPendingBeforeItSaves_data();
     void everyEndPaysWhatIsPendingBeforeItSaves();
-    void anEndInsideASeriesSpinStoresTheBooksBeforeItsBet_data();
-    void anEndInsideASeriesSpinStoresTheBooksBeforeItsBet();
 
     void aFailedSaveIsSaidWhereAndWhy_data();
     void aFailedSaveIsSaidWhereAndWhy();
@@ -431,37 +512,87 @@ void TestSession::aFailedSaveComingBackDuringPlayIsToldAtTheNextRest() {
     QVERIFY(!shown[0].retryQuit);
 }
 
+// Every end, at rest and at moments inside the spins of a series, stores
+// what the player's own way out books on the same draws (Take Win, Collect).
+// An end that acts at once (the display lost, a session save) while a
+// spin's reels still turn stores the books from before that spin; one that
+// waits for the spin's end, and every end once the spin is settled (its
+// award and award show included), books the spin.
 void TestSession::everyEndPaysWhatIsPendingBeforeItSaves_data() {
     QTest::addColumn<QString>("end");
-    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("play");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("bet");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<Point>("point");
+    struct Moment {
+        int step;
+        Point point;
+        const char* name;
+    };
+    const std::vector<Moment> inASeries{
+        {0, Point::Award, "at the award"},
+        {0, Point::After, "at the award show"},
+        {1, Point::ReelsTurning, "as the first free spin's reels turn"},
+        {1, Point::Award, "at the retrigger's award"},
+        {1, Point::After, "after the first free spin"},
+        {1, Point::Rest, "series running"},
+        {2, Point::ReelsTurning, "as the last free spin's reels turn"},
+        {2, Point::After, "after the last free spin"},
+        {2, Point::Rest, "TAKE WIN showing"},
+    };
+    const struct {
+        Play play;
+        std::vector<Moment> moments;
+    } plays[] = {
+        {{"a quiet spin"}, {{0, Point::Rest, "idle"}}},
+        {{"a gamble"}, {{1, Point::Rest, "gamble open"}}},
+        {{"a gamble won twice"}, {{2, Point::Rest, "gamble won twice"}}},
+        {{"a series", 20, 1}, inASeries},
+        {{"a series with a retrigger", 5, 3}, inASeries},
+    };
     for (const char* end : {"close box", "exit menu", "SIGTERM", "X death", "session save"})
-        for (const char* state :
-             {"idle", "series running", "TAKE WIN showing", "gamble open", "gamble won twice"})
-            QTest::addRow("%s, %s", end, state) << QString(end) << QString(state);
+        for (const auto& [play, moments] : plays)
+            for (const Moment& moment : moments) {
+                if (moment.point == Point::Award && moment.step == 1 &&
+                    !play.what.contains("retrigger"))
+                    continue;
+                QTest::addRow("%s, %s, %d lines x %d, %s", end, qPrintable(play.what), play.lines,
+                              play.bet, moment.name)
+                    << QString(end) << play.what << play.lines << play.bet << moment.step
+                    << moment.point;
+            }
 }
 
 void TestSession::everyEndPaysWhatIsPendingBeforeItSaves() {
     QFETCH(QString, end);
-    QFETCH(QString, state);
+    QFETCH(QString, play);
+    QFETCH(int, lines);
+    QFETCH(int, bet);
+    QFETCH(int, step);
+    QFETCH(Point, point);
     std::signal(SIGTERM, SIG_DFL);
-    SessionFixture f;
-    f.startBalanced();
-    f.bringTo(state);
-    const Profile expected = f.expectedAtEnd();
-    if (state != "idle")
-        QVERIFY(f.pending() > 0);
+    const Play played{play, lines, bet};
+    const bool atOnce = end == "X death" || end == "session save";
+    const int booked = step + (point == Point::ReelsTurning && atOnce ? 0 : 1);
+    const Profile expected = SessionFixture::settledByThePlayer(played, booked);
 
+    HookYield yield;
+    SessionFixture f([&yield](Services& s) { s.yield = &yield; });
+    f.startBalanced();
     SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [&f] { f.game->saveForSession(); });
-    if (end == "close box")
-        f.w().close();
-    else if (end == "exit menu")
-        f.w().mnuexit->trigger();
-    else if (end == "SIGTERM")
-        std::raise(SIGTERM);
-    else if (end == "X death")
-        f.game->cabinet.saveAtAbruptEnd();
-    else
-        watch.commitData();
+    QVERIFY(f.playTo(played, step, point, yield, [&] {
+        if (end == "close box")
+            f.w().close();
+        else if (end == "exit menu")
+            f.w().mnuexit->trigger();
+        else if (end == "SIGTERM")
+            std::raise(SIGTERM);
+        else if (end == "X death")
+            f.game->cabinet.saveAtAbruptEnd();
+        else
+            watch.commitData();
+    }));
     const bool ends = end != "session save";
     if (end != "X death")
         QTRY_COMPARE(f.d.terminator.ended, ends ? 1 : 0);
@@ -485,49 +616,6 @@ void TestSession::everyEndPaysWhatIsPendingBeforeItSaves() {
     f.nextFreeSpin();
     MachineFixture::click(f.w().cancelbet);
     QCOMPARE(f.d.settings.flushes, 1);
-}
-
-void TestSession::anEndInsideASeriesSpinStoresTheBooksBeforeItsBet_data() {
-    QTest::addColumn<QString>("end");
-    QTest::addColumn<bool>("last"); // the series' last free spin
-    for (const char* end : {"X death", "session save"})
-        for (const bool last : {false, true})
-            QTest::addRow("%s, %s", end, last ? "the last free spin" : "a free spin")
-                << QString(end) << last;
-}
-
-void TestSession::anEndInsideASeriesSpinStoresTheBooksBeforeItsBet() {
-    QFETCH(QString, end);
-    QFETCH(bool, last);
-    HookYield yield;
-    SessionFixture f([&yield](Services& s) { s.yield = &yield; });
-    f.startBalanced();
-    f.beforeSeries = f.profile();
-    f.spin(trigger);
-    f.game->display.Timerfreespins_Timer();
-    if (last)
-        f.g().freespinsplayed = std::int16_t(f.g().freespins - 1);
-    const std::int32_t seriesWin = f.g().freespinwin;
-    const Profile before = f.profile();
-    // At the first yield of the next free spin, after its bet was booked.
-    bool done = false;
-    yield.hook = [&] {
-        if (f.profile().games == before.games || done)
-            return;
-        done = true;
-        if (end == "X death")
-            f.game->cabinet.saveAtAbruptEnd();
-        else
-            f.game->saveForSession();
-    };
-    f.nextFreeSpin();
-    QVERIFY(done);
-    QCOMPARE(f.m().ended, end == "X death");
-    const Profile expected = f.seriesBooked(seriesWin);
-    QCOMPARE(storedNumber(f.d.settings, "bank"), expected.bank);
-    QCOMPARE(storedNumber(f.d.settings, "games"), expected.games);
-    QCOMPARE(storedNumber(f.d.settings, "wager"), expected.wager);
-    QCOMPARE(storedNumber(f.d.settings, "total"), expected.total);
 }
 
 void TestSession::aFailedSaveIsSaidWhereAndWhy_data() {

@@ -284,14 +284,14 @@ struct LateStore : MemorySettings {
     std::function<void()> comeBack;
 };
 
-// A display whose switches raise `signal` (when set) as they are made.
-struct SignallingDisplay : FakeDisplay {
+// A display whose switches run `hook` (when set) as they are made.
+struct HookDisplay : FakeDisplay {
     bool change(ScreenSize size) override {
-        if (signal)
-            std::raise(signal);
+        if (hook)
+            hook();
         return FakeDisplay::change(size);
     }
-    int signal = 0;
+    std::function<void()> hook;
 };
 
 // The three signals the game watches, at their default action while a
@@ -376,6 +376,8 @@ class TestSession : public QObject {
     void theSystemEndsTheGameAtAnyBox();
     void aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld_data();
     void aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld();
+    void nothingIsSavedBeforeTheStoreIsRead_data();
+    void nothingIsSavedBeforeTheStoreIsRead();
 };
 
 void TestSession::eachRestSavesOnceAndNothingIsSavedWhileMoneyIsPending_data() {
@@ -800,40 +802,69 @@ void TestSession::aCopyStartedWhileAnotherEndsReadsItsLastSave() {
 // A box of the game waits for an answer nobody gives (a logout), and the
 // system ends the game: by a signal through the real watch, or as the
 // session's end reaches it (the application's quit). The box closes and the
-// game ends as a system end: what is pending paid, one more save, a line
-// on standard error when it fails, the display, its record and the lock put
-// back, and the status of a system end.
+// game ends as a system end: what is pending paid, and paid once when the
+// player's end paid it before its box; one more save and none after it, not
+// even for a Retry given as the box closed; a line on standard error when
+// it fails, the display, its record and the lock put back, and the status
+// of a system end.
 void TestSession::theSystemEndsTheGameAtAnyBox_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("end");
-    QTest::addColumn<bool>("room"); // the store takes the end's save
+    QTest::addColumn<bool>("room");    // the store takes the end's save
+    QTest::addColumn<QString>("play"); // played before, its money pending
+    QTest::addColumn<bool>("retry");   // Retry is given as the box closes
     const struct {
         const char* box;
         const char* end;
         bool room;
+        const char* play = "";
+        bool retry = false;
     } rows[] = {
-        {"Retry or Quit", "SIGTERM", false}, {"Retry or Quit", "SIGHUP", true},
-        {"Retry or Quit", "session", false}, {"failed at rest", "SIGINT", false},
-        {"failed at rest", "session", true}, {"Quick Credit", "SIGTERM", true},
-        {"name refused", "SIGHUP", true},    {"link failed", "session", true},
+        {"Retry or Quit", "SIGTERM", false},
+        {"Retry or Quit", "SIGHUP", true},
+        {"Retry or Quit", "session", false},
+        {"Retry or Quit", "SIGTERM", true, "a gamble won twice"},
+        {"Retry or Quit", "session", true, "a series"},
+        {"Retry or Quit", "SIGHUP", true, "", true},
+        {"failed at rest", "SIGINT", false},
+        {"failed at rest", "session", true},
+        {"Quick Credit", "SIGTERM", true},
+        {"name refused", "SIGHUP", true},
+        {"link failed", "session", true},
     };
     for (const auto& row : rows)
-        QTest::addRow("%s, %s%s", row.box, row.end, row.room ? "" : ", the save fails again")
-            << QString(row.box) << QString(row.end) << row.room;
+        QTest::addRow("%s, %s%s%s%s", row.box, row.end, row.room ? "" : ", the save fails again",
+                      *row.play ? qPrintable(QStringLiteral(", after ") + row.play) : "",
+                      row.retry ? ", Retry given as it closes" : "")
+            << QString(row.box) << QString(row.end) << row.room << QString(row.play) << row.retry;
 }
 
 void TestSession::theSystemEndsTheGameAtAnyBox() {
     QFETCH(QString, box);
     QFETCH(QString, end);
     QFETCH(bool, room);
+    QFETCH(QString, play);
+    QFETCH(bool, retry);
     defaultSignals();
     SessionFixture f;
     f.startBalanced();
+    const Play played{play};
+    std::optional<Profile> expected;
+    if (!play.isEmpty()) {
+        f.playSteps(played, played.steps());
+        expected = SessionFixture::settledByThePlayer(played, played.steps());
+    }
+    if (retry) {
+        f.d.messages.retries = {true};
+        f.d.messages.lateAnswer = true;
+    }
     SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [&f] { f.game->saveForSession(); });
     const bool saveFails = box == "Retry or Quit" || box == "failed at rest";
     f.d.settings.writable = !saveFails;
     f.d.messages.waits = true;
+    int flushesAtTheBox = -1;
     f.d.messages.onOpen = [&] {
+        flushesAtTheBox = f.d.settings.flushes;
         f.d.settings.writable = room;
         if (end == "session") // as the session manager's "die" comes in
             QTimer::singleShot(0, [] {
@@ -869,9 +900,15 @@ void TestSession::theSystemEndsTheGameAtAnyBox() {
     QVERIFY(shown[0].closedWaiting);
     QCOMPARE(f.d.messages.waiting, 0);
     checkSystemEnd(f, room ? 0 : 1);
+    QCOMPARE(f.d.settings.flushes, flushesAtTheBox + 1);
     if (room) {
         QVERIFY(error.isEmpty());
         QCOMPARE(storedNumber(f.d.settings, "bank"), f.profile().bank);
+        if (expected) {
+            QCOMPARE(storedNumber(f.d.settings, "bank"), expected->bank);
+            QCOMPARE(storedNumber(f.d.settings, "total"), expected->total);
+            QCOMPARE(storedNumber(f.d.settings, "wager"), expected->wager);
+        }
     } else {
         QCOMPARE(error, "brev: the profile could not be saved to /memory/brev.conf: "
                         "No space left on device\n");
@@ -897,7 +934,7 @@ void TestSession::aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld() {
     const QString fifo = dir.filePath(QStringLiteral("brev.conf"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     FileSettingsStore unreadable(fifo);
-    SignallingDisplay display;
+    HookDisplay display;
     const bool atBox = when == "at the box";
     MachineFixture f([&](Services& s) {
         s.display = &display;
@@ -909,7 +946,7 @@ void TestSession::aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld() {
     if (atBox)
         f.d.messages.onOpen = [] { std::raise(SIGTERM); };
     else
-        display.signal = SIGHUP; // at the switch, and again as it is put back
+        display.hook = [] { std::raise(SIGHUP); }; // at the switch, and as it is put back
 
     std::optional<SystemCloseWatch> watch;
     const QByteArray error = standardErrorOf([&] {
@@ -938,6 +975,54 @@ void TestSession::aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld() {
         QCOMPARE(storedNumber(f.d.settings, "bank"), 1000);
         checkASecondSignalChangesNothing(f);
     }
+}
+
+// The display is lost (the X11 library ends the process) or the session is
+// saved while the game starts, once it holds the store but before it has
+// read it: the profile in play is not the player's yet, and the store is
+// left byte for byte.
+void TestSession::nothingIsSavedBeforeTheStoreIsRead_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("the display lost") << "X death";
+    QTest::newRow("a session save") << "session save";
+}
+
+void TestSession::nothingIsSavedBeforeTheStoreIsRead() {
+    QFETCH(QString, end);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("brev/brev.conf"));
+    {
+        FileSettingsStore seed(path);
+        seed.write("player1", "bank", "1000");
+        seed.write("player1", "currentplayer", "ann");
+        QVERIFY(seed.flush());
+    }
+    auto bytes = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    QVERIFY(!before.isEmpty());
+    FileSettingsStore store(path);
+    HookDisplay display;
+    MachineFixture f([&](Services& s) {
+        s.settings = &store;
+        s.display = &display;
+    });
+    int switches = 0;
+    display.hook = [&] {
+        if (++switches > 1)
+            return;
+        QVERIFY(f.d.lock.held);
+        if (end == "X death")
+            f.game->cabinet.saveAtAbruptEnd();
+        else
+            f.game->saveForSession();
+    };
+    f.game->start();
+    QVERIFY(switches > 0);
+    QCOMPARE(f.m().ended, end == "X death");
+    QCOMPARE(bytes(), before);
 }
 
 QTEST_MAIN(TestSession)

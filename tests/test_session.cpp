@@ -17,10 +17,12 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -49,6 +51,30 @@ qint64 storedNumber(MemorySettings& store, const char* key) {
     return store.values.value(QStringLiteral("player1/") + key).toLongLong();
 }
 
+using Filter = bool (*)(const rules::Tally&, const rules::Pays&);
+
+// What the player does on scripted draws, at a lines x bet pair, in steps:
+// "a quiet spin"; "a gamble": a small win, then the gamble entered ("a
+// gamble won twice": then won on red twice); "a series": the trigger, a
+// first free spin that wins (in "a series with a retrigger" it shows three
+// wilds again), then, the series skipped to its end, a last free spin that
+// wins.
+struct Play {
+    QString what;
+    int lines = 20;
+    int bet = 1;
+    bool series() const { return what.startsWith("a series"); }
+    int steps() const { return what == "a quiet spin" ? 1 : what == "a gamble" ? 2 : 3; }
+};
+
+// Where in a step of a play an end comes.
+enum class Point {
+    ReelsTurning, // at the spin's first yield after its bet is booked
+    Award,        // at the yield of the spin's award
+    After,        // at the bet handler's yield after the spin, its award show run
+    Rest,         // once the step is over
+};
+
 // A machine whose profile has won and wagered before, so every spin draws
 // the governor's coin (always scripted to let the spin stand). Its books
 // balance: amountinvested - wager + total - bank is 0.
@@ -62,14 +88,33 @@ struct SessionFixture : MachineFixture {
         start(1000);
     }
 
-    void spin(bool (*wanted)(const rules::Tally&, const rules::Pays&)) {
-        script(findStops(1, 20, wanted), 1);
-        w().play[1]->press();
+    // The first stops whose spin `wanted` takes at the play's lines and bet.
+    std::array<int, 5> stopsFor(Filter wanted) const {
+        static std::map<std::tuple<int, int, Filter>, std::array<int, 5>> found;
+        const auto [it, fresh] = found.try_emplace({lines, bet, wanted});
+        if (fresh)
+            it->second = findStops(bet, lines, wanted);
+        return it->second;
     }
 
-    // Plays the series' timers until the next free spin has run.
-    void nextFreeSpin() {
-        script(findStops(1, 20, quiet), 1);
+    // The lines and the bet per line of the paid spins to come.
+    void choose(int playLines, int playBet) {
+        lines = playLines;
+        bet = playBet;
+        for (int i = 1; i <= 5; ++i)
+            if (linesOfButton(i) == lines && lines != g().linesplayed)
+                w().payline[std::size_t(i)]->press();
+    }
+
+    void spin(Filter wanted) {
+        script(stopsFor(wanted), 1);
+        w().play[std::size_t(buttonOfBet(bet))]->press();
+    }
+
+    // Plays the series' timers until the next free spin, on `wanted`'s
+    // stops, has run.
+    void nextFreeSpin(Filter wanted = quiet) {
+        script(stopsFor(wanted), 1);
         auto& display = game->display;
         for (int ticks = 0; ticks < 10000; ++ticks) {
             if (w().Timerfreespins->enabled())
@@ -83,66 +128,102 @@ struct SessionFixture : MachineFixture {
         }
     }
 
+    void playStep(const Play& play, int step) {
+        if (play.what == "a quiet spin") {
+            spin(quiet);
+        } else if (!play.series()) {
+            if (step == 0) {
+                spin(smallWin);
+            } else if (step == 1) {
+                click(w().doublebutton);
+            } else {
+                for (int won = 0; won < 2; ++won) {
+                    d.random.push({cardWhere(true)});
+                    click(w().betred);
+                }
+            }
+        } else if (step == 0) {
+            spin(trigger);
+        } else if (step == 1) {
+            nextFreeSpin(play.what.contains("retrigger") ? trigger : smallWin);
+        } else {
+            g().freespinsplayed = std::int16_t(g().freespins - 1);
+            nextFreeSpin(smallWin);
+        }
+    }
+
+    // Plays the first `steps` steps of `play`.
+    void playSteps(const Play& play, int steps) {
+        choose(play.lines, play.bet);
+        for (int step = 0; step < steps; ++step)
+            playStep(play, step);
+    }
+
+    // Plays `play` up to step `step` and runs `end` at `point` of it, once
+    // (the machine's yield must be `yield`). Whether the point was reached.
+    bool playTo(const Play& play, int step, Point point, HookYield& yield,
+                const std::function<void()>& end) {
+        playSteps(play, step);
+        if (point == Point::Rest) {
+            playStep(play, step);
+            end();
+            return true;
+        }
+        const std::int32_t games = profile().games;
+        bool reached = false;
+        yield.hook = [&] {
+            const bool there = point == Point::ReelsTurning ? profile().games != games
+                               : point == Point::Award
+                                   ? w().Timerfreespins->enabled()
+                                   : w().Timerwincounter->enabled() || !w().takewin->isHidden();
+            if (reached || !there)
+                return;
+            reached = true;
+            if (point == Point::After && w().Timerfreespins->enabled())
+                game->display.Timerfreespins_Timer();
+            end();
+        };
+        playStep(play, step);
+        yield.hook = nullptr;
+        return reached;
+    }
+
     // The machine in one of the pending states: "idle" (after a spin),
     // "series running", "TAKE WIN showing", "gamble open" (no bet yet) and
     // "gamble won twice".
     void bringTo(const QString& state) {
-        if (state == "idle") {
-            spin(quiet);
-        } else if (state.startsWith("gamble")) {
-            spin(smallWin);
-            click(w().doublebutton);
-            if (state == "gamble won twice")
-                for (int bet = 0; bet < 2; ++bet) {
-                    d.random.push({cardWhere(true)});
-                    click(w().betred);
-                }
-        } else {
-            beforeSeries = profile();
-            spin(trigger);
-            nextFreeSpin();
-            if (state == "TAKE WIN showing") {
-                g().freespinsplayed = std::int16_t(g().freespins - 1);
-                nextFreeSpin();
+        if (state == "idle")
+            playSteps({"a quiet spin"}, 1);
+        else if (state == "gamble open")
+            playSteps({"a gamble"}, 2);
+        else if (state == "gamble won twice")
+            playSteps({"a gamble won twice"}, 3);
+        else
+            playSteps({"a series"}, state == "series running" ? 2 : 3);
+    }
+
+    // The profile that the player's own way out books after the first
+    // `steps` steps of `play`, on the same draws: Collect pays an open
+    // gamble; a series runs out on spins that win nothing and Take Win
+    // pays it.
+    static Profile settledByThePlayer(const Play& play, int steps) {
+        SessionFixture f;
+        f.startBalanced();
+        f.playSteps(play, steps);
+        if (play.series()) {
+            if (steps < 3) {
+                f.g().freespinsplayed = std::int16_t(f.g().freespins - 1);
+                f.nextFreeSpin();
             }
+            click(f.w().takewin);
+        } else if (f.game->gamble.isOpen()) {
+            click(f.w().cancelbet);
         }
+        return f.profile();
     }
 
-    // The money an end owes the player in the state it is in.
-    std::int64_t pending() const {
-        const GameState& s = game->machine.g;
-        if (game->gamble.isOpen())
-            return s.atrisk;
-        return s.freespins > 0 ? s.freespinwin : 0;
-    }
-
-    // The profile an end stores in the state the machine is in (between
-    // spins), figured apart from the end's own booking: an open gamble as
-    // Collect pays it; a series as Take Win books it: the profile before its
-    // triggering spin, that spin's bet charged once, the series win so far
-    // won and paid.
-    Profile expectedAtEnd() const {
-        const GameState& s = game->machine.g;
-        Profile p = game->machine.profile;
-        if (game->gamble.isOpen()) {
-            p.bank += s.atrisk;
-            p.total += s.atrisk - s.spinwin;
-        } else if (s.freespins > 0) {
-            p = seriesBooked(s.freespinwin);
-        }
-        return p;
-    }
-    Profile seriesBooked(std::int32_t seriesWin) const {
-        Profile p = beforeSeries;
-        p.bank += seriesWin - kBet;
-        p.wager += kBet;
-        p.games += 1;
-        p.total += seriesWin;
-        return p;
-    }
-
-    static constexpr int kBet = 20; // 1 a line on 20 lines
-    Profile beforeSeries;
+    int lines = 20;
+    int bet = 1;
 };
 
 // A save's file calls whose create fails with "no space" while `failing`;
@@ -184,14 +265,14 @@ struct LateStore : MemorySettings {
     std::function<void()> comeBack;
 };
 
-// A display whose switches raise `signal` (when set) as they are made.
-struct SignallingDisplay : FakeDisplay {
+// A display whose switches run `hook` (when set) as they are made.
+struct HookDisplay : FakeDisplay {
     bool change(ScreenSize size) override {
-        if (signal)
-            std::raise(signal);
+        if (hook)
+            hook();
         return FakeDisplay::change(size);
     }
-    int signal = 0;
+    std::function<void()> hook;
 };
 
 // The three signals the game watches, at their default action while a
@@ -249,6 +330,8 @@ struct StoredFixture {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Point)
+
 class TestSession : public QObject {
     Q_OBJECT
 
@@ -261,8 +344,6 @@ class TestSession : public QObject {
 
     void everyEndPaysWhatIsPendingBeforeItSaves_data();
     void everyEndPaysWhatIsPendingBeforeItSaves();
-    void anEndInsideASeriesSpinStoresTheBooksBeforeItsBet_data();
-    void anEndInsideASeriesSpinStoresTheBooksBeforeItsBet();
 
     void aFailedSaveIsSaidWhereAndWhy_data();
     void aFailedSaveIsSaidWhereAndWhy();
@@ -276,6 +357,8 @@ class TestSession : public QObject {
     void theSystemEndsTheGameAtAnyBox();
     void aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld_data();
     void aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld();
+    void nothingIsSavedBeforeTheStoreIsRead_data();
+    void nothingIsSavedBeforeTheStoreIsRead();
 };
 
 void TestSession::eachRestSavesOnceAndNothingIsSavedWhileMoneyIsPending_data() {
@@ -412,37 +495,87 @@ void TestSession::aFailedSaveComingBackDuringPlayIsToldAtTheNextRest() {
     QVERIFY(!shown[0].retryQuit);
 }
 
+// Every end, at rest and at moments inside the spins of a series, stores
+// what the player's own way out books on the same draws (Take Win, Collect).
+// An end that acts at once (the display lost, a session save) while a
+// spin's reels still turn stores the books from before that spin; one that
+// waits for the spin's end, and every end once the spin is settled (its
+// award and award show included), books the spin.
 void TestSession::everyEndPaysWhatIsPendingBeforeItSaves_data() {
     QTest::addColumn<QString>("end");
-    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("play");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("bet");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<Point>("point");
+    struct Moment {
+        int step;
+        Point point;
+        const char* name;
+    };
+    const std::vector<Moment> inASeries{
+        {0, Point::Award, "at the award"},
+        {0, Point::After, "at the award show"},
+        {1, Point::ReelsTurning, "as the first free spin's reels turn"},
+        {1, Point::Award, "at the retrigger's award"},
+        {1, Point::After, "after the first free spin"},
+        {1, Point::Rest, "series running"},
+        {2, Point::ReelsTurning, "as the last free spin's reels turn"},
+        {2, Point::After, "after the last free spin"},
+        {2, Point::Rest, "TAKE WIN showing"},
+    };
+    const struct {
+        Play play;
+        std::vector<Moment> moments;
+    } plays[] = {
+        {{"a quiet spin"}, {{0, Point::Rest, "idle"}}},
+        {{"a gamble"}, {{1, Point::Rest, "gamble open"}}},
+        {{"a gamble won twice"}, {{2, Point::Rest, "gamble won twice"}}},
+        {{"a series", 20, 1}, inASeries},
+        {{"a series with a retrigger", 5, 3}, inASeries},
+    };
     for (const char* end : {"close box", "exit menu", "SIGTERM", "X death", "session save"})
-        for (const char* state :
-             {"idle", "series running", "TAKE WIN showing", "gamble open", "gamble won twice"})
-            QTest::addRow("%s, %s", end, state) << QString(end) << QString(state);
+        for (const auto& [play, moments] : plays)
+            for (const Moment& moment : moments) {
+                if (moment.point == Point::Award && moment.step == 1 &&
+                    !play.what.contains("retrigger"))
+                    continue;
+                QTest::addRow("%s, %s, %d lines x %d, %s", end, qPrintable(play.what), play.lines,
+                              play.bet, moment.name)
+                    << QString(end) << play.what << play.lines << play.bet << moment.step
+                    << moment.point;
+            }
 }
 
 void TestSession::everyEndPaysWhatIsPendingBeforeItSaves() {
     QFETCH(QString, end);
-    QFETCH(QString, state);
+    QFETCH(QString, play);
+    QFETCH(int, lines);
+    QFETCH(int, bet);
+    QFETCH(int, step);
+    QFETCH(Point, point);
     std::signal(SIGTERM, SIG_DFL);
-    SessionFixture f;
-    f.startBalanced();
-    f.bringTo(state);
-    const Profile expected = f.expectedAtEnd();
-    if (state != "idle")
-        QVERIFY(f.pending() > 0);
+    const Play played{play, lines, bet};
+    const bool atOnce = end == "X death" || end == "session save";
+    const int booked = step + (point == Point::ReelsTurning && atOnce ? 0 : 1);
+    const Profile expected = SessionFixture::settledByThePlayer(played, booked);
 
+    HookYield yield;
+    SessionFixture f([&yield](Services& s) { s.yield = &yield; });
+    f.startBalanced();
     SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [&f] { f.game->saveForSession(); });
-    if (end == "close box")
-        f.w().close();
-    else if (end == "exit menu")
-        f.w().mnuexit->trigger();
-    else if (end == "SIGTERM")
-        std::raise(SIGTERM);
-    else if (end == "X death")
-        f.game->cabinet.saveAtAbruptEnd();
-    else
-        watch.commitData();
+    QVERIFY(f.playTo(played, step, point, yield, [&] {
+        if (end == "close box")
+            f.w().close();
+        else if (end == "exit menu")
+            f.w().mnuexit->trigger();
+        else if (end == "SIGTERM")
+            std::raise(SIGTERM);
+        else if (end == "X death")
+            f.game->cabinet.saveAtAbruptEnd();
+        else
+            watch.commitData();
+    }));
     const bool ends = end != "session save";
     if (end != "X death")
         QTRY_COMPARE(f.d.terminator.ended, ends ? 1 : 0);
@@ -466,49 +599,6 @@ void TestSession::everyEndPaysWhatIsPendingBeforeItSaves() {
     f.nextFreeSpin();
     MachineFixture::click(f.w().cancelbet);
     QCOMPARE(f.d.settings.flushes, 1);
-}
-
-void TestSession::anEndInsideASeriesSpinStoresTheBooksBeforeItsBet_data() {
-    QTest::addColumn<QString>("end");
-    QTest::addColumn<bool>("last"); // the series' last free spin
-    for (const char* end : {"X death", "session save"})
-        for (const bool last : {false, true})
-            QTest::addRow("%s, %s", end, last ? "the last free spin" : "a free spin")
-                << QString(end) << last;
-}
-
-void TestSession::anEndInsideASeriesSpinStoresTheBooksBeforeItsBet() {
-    QFETCH(QString, end);
-    QFETCH(bool, last);
-    HookYield yield;
-    SessionFixture f([&yield](Services& s) { s.yield = &yield; });
-    f.startBalanced();
-    f.beforeSeries = f.profile();
-    f.spin(trigger);
-    f.game->display.Timerfreespins_Timer();
-    if (last)
-        f.g().freespinsplayed = std::int16_t(f.g().freespins - 1);
-    const std::int32_t seriesWin = f.g().freespinwin;
-    const Profile before = f.profile();
-    // At the first yield of the next free spin, after its bet was booked.
-    bool done = false;
-    yield.hook = [&] {
-        if (f.profile().games == before.games || done)
-            return;
-        done = true;
-        if (end == "X death")
-            f.game->cabinet.saveAtAbruptEnd();
-        else
-            f.game->saveForSession();
-    };
-    f.nextFreeSpin();
-    QVERIFY(done);
-    QCOMPARE(f.m().ended, end == "X death");
-    const Profile expected = f.seriesBooked(seriesWin);
-    QCOMPARE(storedNumber(f.d.settings, "bank"), expected.bank);
-    QCOMPARE(storedNumber(f.d.settings, "games"), expected.games);
-    QCOMPARE(storedNumber(f.d.settings, "wager"), expected.wager);
-    QCOMPARE(storedNumber(f.d.settings, "total"), expected.total);
 }
 
 void TestSession::aFailedSaveIsSaidWhereAndWhy_data() {
@@ -693,40 +783,69 @@ void TestSession::aCopyStartedWhileAnotherEndsReadsItsLastSave() {
 // A box of the game waits for an answer nobody gives (a logout), and the
 // system ends the game: by a signal through the real watch, or as the
 // session's end reaches it (the application's quit). The box closes and the
-// game ends as a system end: what is pending paid, one more save, a line
-// on standard error when it fails, the display, its record and the lock put
-// back, and the status of a system end.
+// game ends as a system end: what is pending paid, and paid once when the
+// player's end paid it before its box; one more save and none after it, not
+// even for a Retry given as the box closed; a line on standard error when
+// it fails, the display, its record and the lock put back, and the status
+// of a system end.
 void TestSession::theSystemEndsTheGameAtAnyBox_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("end");
-    QTest::addColumn<bool>("room"); // the store takes the end's save
+    QTest::addColumn<bool>("room");    // the store takes the end's save
+    QTest::addColumn<QString>("play"); // played before, its money pending
+    QTest::addColumn<bool>("retry");   // Retry is given as the box closes
     const struct {
         const char* box;
         const char* end;
         bool room;
+        const char* play = "";
+        bool retry = false;
     } rows[] = {
-        {"Retry or Quit", "SIGTERM", false}, {"Retry or Quit", "SIGHUP", true},
-        {"Retry or Quit", "session", false}, {"failed at rest", "SIGINT", false},
-        {"failed at rest", "session", true}, {"Quick Credit", "SIGTERM", true},
-        {"name refused", "SIGHUP", true},    {"link failed", "session", true},
+        {"Retry or Quit", "SIGTERM", false},
+        {"Retry or Quit", "SIGHUP", true},
+        {"Retry or Quit", "session", false},
+        {"Retry or Quit", "SIGTERM", true, "a gamble won twice"},
+        {"Retry or Quit", "session", true, "a series"},
+        {"Retry or Quit", "SIGHUP", true, "", true},
+        {"failed at rest", "SIGINT", false},
+        {"failed at rest", "session", true},
+        {"Quick Credit", "SIGTERM", true},
+        {"name refused", "SIGHUP", true},
+        {"link failed", "session", true},
     };
     for (const auto& row : rows)
-        QTest::addRow("%s, %s%s", row.box, row.end, row.room ? "" : ", the save fails again")
-            << QString(row.box) << QString(row.end) << row.room;
+        QTest::addRow("%s, %s%s%s%s", row.box, row.end, row.room ? "" : ", the save fails again",
+                      *row.play ? qPrintable(QStringLiteral(", after ") + row.play) : "",
+                      row.retry ? ", Retry given as it closes" : "")
+            << QString(row.box) << QString(row.end) << row.room << QString(row.play) << row.retry;
 }
 
 void TestSession::theSystemEndsTheGameAtAnyBox() {
     QFETCH(QString, box);
     QFETCH(QString, end);
     QFETCH(bool, room);
+    QFETCH(QString, play);
+    QFETCH(bool, retry);
     defaultSignals();
     SessionFixture f;
     f.startBalanced();
+    const Play played{play};
+    std::optional<Profile> expected;
+    if (!play.isEmpty()) {
+        f.playSteps(played, played.steps());
+        expected = SessionFixture::settledByThePlayer(played, played.steps());
+    }
+    if (retry) {
+        f.d.messages.retries = {true};
+        f.d.messages.lateAnswer = true;
+    }
     SystemCloseWatch watch([&f] { f.game->closeBySystem(); }, [&f] { f.game->saveForSession(); });
     const bool saveFails = box == "Retry or Quit" || box == "failed at rest";
     f.d.settings.writable = !saveFails;
     f.d.messages.waits = true;
+    int flushesAtTheBox = -1;
     f.d.messages.onOpen = [&] {
+        flushesAtTheBox = f.d.settings.flushes;
         f.d.settings.writable = room;
         if (end == "session") // as the session manager's "die" comes in
             QTimer::singleShot(0, [] {
@@ -762,9 +881,15 @@ void TestSession::theSystemEndsTheGameAtAnyBox() {
     QVERIFY(shown[0].closedWaiting);
     QCOMPARE(f.d.messages.waiting, 0);
     checkSystemEnd(f, room ? 0 : 1);
+    QCOMPARE(f.d.settings.flushes, flushesAtTheBox + 1);
     if (room) {
         QVERIFY(error.isEmpty());
         QCOMPARE(storedNumber(f.d.settings, "bank"), f.profile().bank);
+        if (expected) {
+            QCOMPARE(storedNumber(f.d.settings, "bank"), expected->bank);
+            QCOMPARE(storedNumber(f.d.settings, "total"), expected->total);
+            QCOMPARE(storedNumber(f.d.settings, "wager"), expected->wager);
+        }
     } else {
         QCOMPARE(error, "brev: the profile could not be saved to /memory/brev.conf: "
                         "No space left on device\n");
@@ -790,7 +915,7 @@ void TestSession::aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld() {
     const QString fifo = dir.filePath(QStringLiteral("brev.conf"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     FileSettingsStore unreadable(fifo);
-    SignallingDisplay display;
+    HookDisplay display;
     const bool atBox = when == "at the box";
     MachineFixture f([&](Services& s) {
         s.display = &display;
@@ -802,7 +927,7 @@ void TestSession::aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld() {
     if (atBox)
         f.d.messages.onOpen = [] { std::raise(SIGTERM); };
     else
-        display.signal = SIGHUP; // at the switch, and again as it is put back
+        display.hook = [] { std::raise(SIGHUP); }; // at the switch, and as it is put back
 
     std::optional<SystemCloseWatch> watch;
     const QByteArray error = standardErrorOf([&] {
@@ -831,6 +956,54 @@ void TestSession::aSignalDuringStartUpEndsTheGameOnceTheStoreIsHeld() {
         QCOMPARE(storedNumber(f.d.settings, "bank"), 1000);
         checkASecondSignalChangesNothing(f);
     }
+}
+
+// The display is lost (the X11 library ends the process) or the session is
+// saved while the game starts, once it holds the store but before it has
+// read it: the profile in play is not the player's yet, and the store is
+// left byte for byte.
+void TestSession::nothingIsSavedBeforeTheStoreIsRead_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("the display lost") << "X death";
+    QTest::newRow("a session save") << "session save";
+}
+
+void TestSession::nothingIsSavedBeforeTheStoreIsRead() {
+    QFETCH(QString, end);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("brev/brev.conf"));
+    {
+        FileSettingsStore seed(path);
+        seed.write("player1", "bank", "1000");
+        seed.write("player1", "currentplayer", "ann");
+        QVERIFY(seed.flush());
+    }
+    auto bytes = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    QVERIFY(!before.isEmpty());
+    FileSettingsStore store(path);
+    HookDisplay display;
+    MachineFixture f([&](Services& s) {
+        s.settings = &store;
+        s.display = &display;
+    });
+    int switches = 0;
+    display.hook = [&] {
+        if (++switches > 1)
+            return;
+        QVERIFY(f.d.lock.held);
+        if (end == "X death")
+            f.game->cabinet.saveAtAbruptEnd();
+        else
+            f.game->saveForSession();
+    };
+    f.game->start();
+    QVERIFY(switches > 0);
+    QCOMPARE(f.m().ended, end == "X death");
+    QCOMPARE(bytes(), before);
 }
 
 QTEST_MAIN(TestSession)

@@ -27,16 +27,27 @@ void Machine::showCredit() {
 }
 
 void Machine::beginSpin() {
-    if (spinDepth_++ == 0) {
+    ++spinDepth_;
+    // The books are whole at the start of a spin unless an outer one still
+    // awaits its settlement.
+    if (unsettledDepth_ == 0) {
+        unsettledDepth_ = spinDepth_;
         beforeSpin_ = profile;
         seriesWinBeforeSpin_ = g.freespinwin;
         seriesBeforeSpin_ = g.freespins > 0 && g.freespinsplayed < g.freespins;
     }
 }
 
+void Machine::spinSettled() {
+    if (unsettledDepth_ == spinDepth_)
+        unsettledDepth_ = 0;
+}
+
 void Machine::endSpin() {
-    if (spinDepth_ > 0)
+    if (spinDepth_ > 0) {
+        spinSettled();
         --spinDepth_;
+    }
     // Commands held back during the spin run now, in the order they came.
     while (spinDepth_ == 0 && !held_.empty() && !ended) {
         auto command = std::move(held_.front());

@@ -93,23 +93,30 @@ class Machine {
     // outermost spin has ended.
     bool spinRunning() const { return spinDepth_ > 0; }
     void beginSpin();
+    // The running spin's settlement is booked whole: its bet, its win and
+    // the free spins it awarded. From here on an end books its outcome.
+    void spinSettled();
     void endSpin();
     // Runs `command` now, or once the running spin has ended.
     void whenIdle(std::function<void()> command);
     bool hasHeldCommands() const { return !held_.empty(); }
-    // The profile with every booking whole: as it stood when the running spin
-    // began, or as it stands when none runs.
-    const Profile& settledProfile() const { return spinRunning() ? beforeSpin_ : profile; }
-    // The series win as it stood when the running spin began.
+    // Whether a spin runs whose settlement is not booked yet: its bet may be
+    // out while its win is not yet in.
+    bool spinUnsettled() const { return unsettledDepth_ > 0; }
+    // The profile with every booking whole: as it stood when the unsettled
+    // spin began, or as it stands once the running spin is settled or none
+    // runs.
+    const Profile& settledProfile() const { return spinUnsettled() ? beforeSpin_ : profile; }
+    // The series win as it stood when the unsettled spin began.
     std::int32_t settledSeriesWin() const {
-        return spinRunning() ? seriesWinBeforeSpin_ : g.freespinwin;
+        return spinUnsettled() ? seriesWinBeforeSpin_ : g.freespinwin;
     }
     // Whether the settled profile still owes the bet of a free-spin series:
     // each spin of a series but its last gives its bet back, so a series
     // costs one bet, booked by its last spin.
     bool seriesBetOwed() const {
-        return spinRunning() ? seriesBeforeSpin_
-                             : g.freespins > 0 && g.freespinsplayed < g.freespins;
+        return spinUnsettled() ? seriesBeforeSpin_
+                               : g.freespins > 0 && g.freespinsplayed < g.freespins;
     }
 
     // Set once the program has been asked to end; nothing runs after it.
@@ -123,6 +130,8 @@ class Machine {
 
   private:
     int spinDepth_ = 0;
+    // The depth of the spin whose settlement is awaited; 0 when none is.
+    int unsettledDepth_ = 0;
     Profile beforeSpin_;
     std::int32_t seriesWinBeforeSpin_ = 0;
     bool seriesBeforeSpin_ = false;

@@ -122,7 +122,7 @@ Profile ProfileSaves::profileAtEnd() const {
         const std::int16_t bet = m.totalBet();
         bookAll({{p.bank, -bet}, {p.wager, bet}, {p.games, 1}});
     }
-    if (m.spinRunning()) {
+    if (m.spinUnsettled()) {
         bookAll({{p.bank, m.settledSeriesWin()}});
         return p;
     }

@@ -41,8 +41,9 @@ class ProfileSaves {
     void saveNow();
 
     // The profile an end of the game stores: its bookings whole (as they
-    // stood before a running spin's bet), with the money pending paid as a
-    // collect pays an open gamble and as Take Win pays a series win.
+    // stood before the bet of a spin not yet settled; a settled spin's
+    // outcome is in), with the money pending paid as a collect pays an open
+    // gamble and as Take Win pays a series win.
     Profile profileAtEnd() const;
 
     // An end the player chose (close box, exit menu): saves the profile at

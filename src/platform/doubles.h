@@ -99,7 +99,7 @@ class RecordingMessages : public MessageBox {
     // closed while it waits answers Quit.
     bool askRetry(const QString& title, const QString& text) override {
         shown.push_back({title, text, Icon::Warning, true});
-        if (wait(shown.size() - 1))
+        if (wait(shown.size() - 1) && !lateAnswer)
             return false;
         if (retries.empty())
             return false;
@@ -114,6 +114,9 @@ class RecordingMessages : public MessageBox {
     std::vector<Shown> shown;
     std::vector<bool> retries;
     std::function<void(bool)> onRetry; // runs with each answer given
+    // A box closed while it waits still answers from `retries`, as a click
+    // that came in the same moment as the close.
+    bool lateAnswer = false;
     // With `waits` set, each box runs the event loop until it is closed by
     // closeWaiting (or, in case a test goes wrong, for ten seconds), after
     // running `onOpen`; else it is answered at once.

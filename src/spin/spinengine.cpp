@@ -283,8 +283,23 @@ void SpinEngine::settlementEnd() {
     auto& w = m.w;
     auto& p = m.profile;
 
-    if (const int spins = award(g.tally.wildcount)) {
-        g.freespins = std::int16_t(g.freespins + spins);
+    const int spins = award(g.tally.wildcount);
+    g.freespins = std::int16_t(g.freespins + spins);
+    // A spin of a free-spin series (the one that awards it included) books
+    // its part of the series before anything of it shows, so that an end at
+    // its award books the series with this spin in it.
+    const bool series = g.freespinsplayed < g.freespins;
+    if (series) {
+        ++g.freespinsplayed;
+        bookAll({{g.freespinwin, g.spinwin}});
+        // The bet back, if the spin's booking took it, but for the last spin.
+        const std::int16_t bet = m.totalBet();
+        if (booked_ && g.freespinsplayed < g.freespins)
+            bookAll({{p.wager, -bet}, {p.games, -1}, {p.bank, bet}});
+        m.spinSettled();
+    }
+
+    if (spins > 0) {
         w.Timerfreespins->setEnabled(true);
         w.thiswin->show();
         w.lblcurrentwin->show();
@@ -321,12 +336,10 @@ void SpinEngine::settlementEnd() {
         m.s.yield->processEvents();
     }
 
-    if (g.freespinsplayed < g.freespins) {
-        ++g.freespinsplayed;
+    if (series) {
         w.spinsleft->show();
         w.spinsleft->setCaption(QStringLiteral("     Freespins Remaining  ") +
                                 creditsForm(g.freespins - g.freespinsplayed));
-        bookAll({{g.freespinwin, g.spinwin}});
         if (g.freespinsplayed == g.freespins) {
             m.play(110);
             w.spinsleft->setCaption(QStringLiteral("Freespins Completed          "));
@@ -335,14 +348,11 @@ void SpinEngine::settlementEnd() {
             return;
         }
         w.Timerwincounter->setEnabled(true);
-        // The bet back, if the spin's booking took it.
-        const std::int16_t bet = m.totalBet();
-        if (booked_)
-            bookAll({{p.wager, -bet}, {p.games, -1}, {p.bank, bet}});
         return;
     }
 
     bookAll({{p.bank, g.spinwin}});
+    m.spinSettled();
     if (g.spinwin < 1)
         w.LABWIN->setCaption(QStringLiteral("No Win"));
     else

@@ -71,6 +71,7 @@ struct Play {
 enum class Point {
     ReelsTurning, // at the spin's first yield after its bet is booked
     Award,        // at the yield of the spin's award
+    WinSound,     // at the yield after a paid spin's win sound, its win not yet credited
     After,        // at the bet handler's yield after the spin, its award show run
     Rest,         // once the step is over
 };
@@ -173,8 +174,10 @@ struct SessionFixture : MachineFixture {
         bool reached = false;
         yield.hook = [&] {
             const bool there = point == Point::ReelsTurning ? profile().games != games
-                               : point == Point::Award
-                                   ? w().Timerfreespins->enabled()
+                               : point == Point::Award      ? w().Timerfreespins->enabled()
+                               : point == Point::WinSound
+                                   ? (w().Timer1->enabled() || w().Timer2->enabled()) &&
+                                         !w().Timerwincounter->enabled()
                                    : w().Timerwincounter->enabled() || !w().takewin->isHidden();
             if (reached || !there)
                 return;
@@ -529,7 +532,9 @@ void TestSession::everyEndPaysWhatIsPendingBeforeItSaves_data() {
         std::vector<Moment> moments;
     } plays[] = {
         {{"a quiet spin"}, {{0, Point::Rest, "idle"}}},
-        {{"a gamble"}, {{1, Point::Rest, "gamble open"}}},
+        {{"a gamble"},
+         {{0, Point::WinSound, "at the win sound of a winning spin"},
+          {1, Point::Rest, "gamble open"}}},
         {{"a gamble won twice"}, {{2, Point::Rest, "gamble won twice"}}},
         {{"a series", 20, 1}, inASeries},
         {{"a series with a retrigger", 5, 3}, inASeries},

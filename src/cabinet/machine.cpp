@@ -38,9 +38,10 @@ void Machine::beginSpin() {
     }
 }
 
-void Machine::spinSettled() {
+void Machine::spinSettled(std::int32_t winToCredit) {
     if (unsettledDepth_ == spinDepth_)
         unsettledDepth_ = 0;
+    winToCredit_ = winToCredit;
 }
 
 void Machine::endSpin() {

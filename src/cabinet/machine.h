@@ -95,7 +95,11 @@ class Machine {
     void beginSpin();
     // The running spin's settlement is booked whole: its bet, its win and
     // the free spins it awarded. From here on an end books its outcome.
-    void spinSettled();
+    // `winToCredit` is the part of its win still on its way to the credit:
+    // a paid spin's win reaches it only after its win sound.
+    void spinSettled(std::int32_t winToCredit = 0);
+    // The settled spin's win that an end still pays into the credit.
+    std::int32_t winToCredit() const { return winToCredit_; }
     void endSpin();
     // Runs `command` now, or once the running spin has ended.
     void whenIdle(std::function<void()> command);
@@ -132,6 +136,7 @@ class Machine {
     int spinDepth_ = 0;
     // The depth of the spin whose settlement is awaited; 0 when none is.
     int unsettledDepth_ = 0;
+    std::int32_t winToCredit_ = 0;
     Profile beforeSpin_;
     std::int32_t seriesWinBeforeSpin_ = 0;
     bool seriesBeforeSpin_ = false;

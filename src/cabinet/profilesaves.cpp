@@ -126,6 +126,7 @@ Profile ProfileSaves::profileAtEnd() const {
         bookAll({{p.bank, m.settledSeriesWin()}});
         return p;
     }
+    bookAll({{p.bank, m.winToCredit()}});
     if (m.g.freespins > 0)
         bookAll({{p.bank, m.g.freespinwin}});
     m.gamble->collectInto(p);

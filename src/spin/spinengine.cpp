@@ -297,6 +297,10 @@ void SpinEngine::settlementEnd() {
         if (booked_ && g.freespinsplayed < g.freespins)
             bookAll({{p.wager, -bet}, {p.games, -1}, {p.bank, bet}});
         m.spinSettled();
+    } else {
+        // The reels show the outcome: an end from here on pays the win,
+        // which reaches the credit after the win sound.
+        m.spinSettled(g.spinwin);
     }
 
     if (spins > 0) {

@@ -93,13 +93,14 @@ class FailingCalls : public StoreFileCalls {
     }
 
     int failAt = 0;
+    QString always; // every call of this name fails
     int error = ENOSPC;
     int calls = 0;
     QString failed; // the call that failed
 
   private:
     bool fails(const char* call) {
-        if (++calls != failAt)
+        if (++calls != failAt && always != QLatin1String(call))
             return false;
         failed = QString::fromLatin1(call);
         errno = error;
@@ -472,46 +473,54 @@ class TestStore : public QObject {
             QCOMPARE(status.st_uid, uid_t(65534));
     }
 
-    // A save leaves the store its owner's, whoever runs the game (root with
-    // the user's home); where the new file cannot be given to that owner,
-    // the store is left as it is and the save fails.
-    void aSaveKeepsTheStoresOwner_data() {
-        QTest::addColumn<bool>("givable");
-        QTest::newRow("the new file given to the owner") << true;
-        QTest::newRow("the owner cannot be given the new file") << false;
+    // Only the user's own store is saved: another user's is left byte for
+    // byte, and no new file is made, let alone given away. The user's own
+    // keeps its group; where the new file cannot have it, the group the new
+    // file has gets nothing the old group had.
+    void onlyTheUsersOwnStoreIsSavedAndKeepsItsGroup_data() {
+        QTest::addColumn<uid_t>("owner");
+        QTest::addColumn<bool>("groupKept");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<mode_t>("mode");
+        QTest::newRow("another user's store") << uid_t(65534) << true << false << mode_t(0660);
+        QTest::newRow("root's own, of another group") << uid_t(0) << true << true << mode_t(0660);
+        QTest::newRow("root's own, its group not to be had")
+            << uid_t(0) << false << true << mode_t(0600);
     }
 
-    void aSaveKeepsTheStoresOwner() {
-        QFETCH(bool, givable);
+    void onlyTheUsersOwnStoreIsSavedAndKeepsItsGroup() {
+        QFETCH(uid_t, owner);
+        QFETCH(bool, groupKept);
+        QFETCH(bool, saved);
+        QFETCH(mode_t, mode);
         if (geteuid() != 0)
-            QSKIP("only root can give a file to another user");
+            QSKIP("only root can give a file to another user or group");
         QTemporaryDir dir;
         const QString path = dir.filePath("brev.conf");
         writeFile(path, "[player1]\nbank=1\n");
         const QByteArray name = QFile::encodeName(path);
-        QCOMPARE(::chown(name.constData(), 65534, 65533), 0);
-        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        QCOMPARE(::chown(name.constData(), owner, 65533), 0);
+        QCOMPARE(::chmod(name.constData(), 0660), 0);
         const QByteArray before = bytesOf(path);
 
         FailingCalls calls;
-        calls.failAt = givable ? 0 : 2; // the create, then the chown
+        calls.always = groupKept ? QString() : QStringLiteral("chown");
         calls.error = EPERM;
         FileSettingsStore store(path, &calls);
-        const StoreOutcome saved = SaveProfile(kFixtureProfiles[0], store);
+        const StoreOutcome outcome = SaveProfile(kFixtureProfiles[0], store);
+        QCOMPARE(bool(outcome), saved);
         struct stat status {};
         QCOMPARE(::stat(name.constData(), &status), 0);
-        QCOMPARE(status.st_uid, uid_t(65534));
-        QCOMPARE(status.st_gid, gid_t(65533));
-        QCOMPARE(status.st_mode & 07777, mode_t(0640));
+        QCOMPARE(status.st_uid, owner);
+        QCOMPARE(status.st_gid, groupKept ? gid_t(65533) : getegid());
+        QCOMPARE(status.st_mode & 07777, mode);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"brev.conf"});
-        if (givable) {
-            QVERIFY(saved);
+        if (saved) {
             compareProfiles(reloaded(path, 1), kFixtureProfiles[0]);
         } else {
-            QVERIFY(!saved);
-            QCOMPARE(calls.failed, QStringLiteral("chown"));
-            QCOMPARE(saved.reason, QStringLiteral("the file belongs to another user"));
+            QCOMPARE(outcome.reason, QStringLiteral("the file belongs to another user"));
             QCOMPARE(bytesOf(path), before);
+            QCOMPARE(calls.calls, 0); // not even a temporary file was made
         }
     }
 

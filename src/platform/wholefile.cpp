@@ -174,6 +174,11 @@ bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls&
         *reason = QStringLiteral("the file is read-only");
         return false;
     }
+    // The new file would be this user's: another user's stays as it is.
+    if (exists && old.st_uid != ::geteuid()) {
+        *reason = QStringLiteral("the file belongs to another user");
+        return false;
+    }
     if (exists && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0) {
         *reason = systemReason(errno);
         return false;
@@ -195,19 +200,15 @@ bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls&
         return false;
     }
     if (exists) {
-        // A store the game replaces stays its owner's, whoever runs the game
-        // (root with the user's home): one of root's would lock the user out.
+        mode_t mode = old.st_mode & 07777;
+        // Where the new file cannot have the old file's group, the group it
+        // has gets nothing the old group had.
         struct stat made {};
-        const bool sameOwner = ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid;
-        const bool sameGroup = sameOwner && made.st_gid == old.st_gid;
-        if (!sameGroup && calls.chown(fd, old.st_uid, old.st_gid) != 0 && !sameOwner) {
-            calls.close(fd);
-            ::unlink(temporary.constData());
-            *reason = QStringLiteral("the file belongs to another user");
-            return false;
-        }
-        // After the owner: a change of owner clears the set-user bits.
-        (void)::fchmod(fd, old.st_mode & 07777);
+        const bool sameGroup = ::fstat(fd, &made) == 0 && made.st_gid == old.st_gid;
+        if (!sameGroup && calls.chown(fd, uid_t(-1), old.st_gid) != 0)
+            mode &= ~mode_t(S_IRWXG);
+        // After the group: a change of group clears the set-group bit.
+        (void)::fchmod(fd, mode);
     }
 
     bool ok = writeAll(calls, fd, bytes) && calls.sync(fd) == 0;

@@ -43,9 +43,9 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 
 // Puts `bytes` in place of the file at `target` through a temporary file in
 // the same folder (made when missing), first removing the temporary files of
-// saves cut short. The new file keeps the old one's owner, group and
-// permissions where it can; a file whose owner may not write it is kept, and
-// so is another user's file when the new one cannot be given to that user.
+// saves cut short. Only the user's own file is replaced, and only when its
+// owner may write it. The new file keeps the old one's group where it can,
+// and its permissions; a group it cannot keep takes its permissions with it.
 // On any failure the temporary file is removed, the file at `target` is not
 // touched, and `reason` says why.
 bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls& calls,

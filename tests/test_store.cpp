@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -44,6 +46,7 @@ const Profile kFixtureProfiles[] = {
      "6"},
 };
 const QString kFixtureLink = "https://example.net/slots?a=1&b=2,3";
+const char kAccessAcl[] = "system.posix_acl_access";
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
@@ -77,6 +80,9 @@ class FailingCalls : public StoreFileCalls {
     }
     int chown(int fd, uid_t owner, gid_t group) override {
         return fails("chown") ? -1 : StoreFileCalls::chown(fd, owner, group);
+    }
+    int setxattr(int fd, const char* name, const void* value, std::size_t size) override {
+        return fails("setxattr") ? -1 : StoreFileCalls::setxattr(fd, name, value, size);
     }
     ssize_t write(int fd, const char* data, std::size_t size) override {
         return fails("write") ? -1
@@ -521,6 +527,67 @@ class TestStore : public QObject {
             QCOMPARE(outcome.reason, QStringLiteral("the file belongs to another user"));
             QCOMPARE(bytesOf(path), before);
             QCOMPARE(calls.calls, 0); // not even a temporary file was made
+        }
+    }
+
+    // A save never changes who may read or write the store: its ACL and its
+    // other extended attributes go with it. Where they cannot, the new file
+    // grants no one more than the old one did: the group permissions come
+    // from the ACL's group entry, not from its mask. An ACL the folder's
+    // default would give the new file is not kept.
+    void aSaveKeepsWhoMayReadAndWriteTheStore_data() {
+        QTest::addColumn<bool>("carried");  // whether the attributes can be set
+        QTest::addColumn<bool>("onFolder"); // the ACL entry is the folder's default
+        QTest::newRow("an ACL entry and a user attribute") << true << false;
+        QTest::newRow("where attributes cannot be set") << false << false;
+        QTest::newRow("a default ACL of the folder") << true << true;
+    }
+
+    void aSaveKeepsWhoMayReadAndWriteTheStore() {
+        QFETCH(bool, carried);
+        QFETCH(bool, onFolder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("brev.conf");
+        writeFile(path, "[player1]\nbank=1\n");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const QByteArray name = QFile::encodeName(path);
+        // One other user may read and write it.
+        const QString entry = QStringLiteral("u:65534:rw");
+        const QStringList arguments =
+            onFolder ? QStringList{"-d", "-m", entry, dir.path()} : QStringList{"-m", entry, path};
+        if (QProcess::execute("setfacl", arguments) != 0)
+            QSKIP("no setfacl, or no ACLs here");
+        const QByteArray user = "user.brev.test";
+        if (!onFolder && ::setxattr(name.constData(), user.constData(), "kept", 4, 0) != 0)
+            QSKIP("no user attributes here");
+        const auto attribute = [&](const char* which) {
+            char value[256];
+            const ssize_t n = ::getxattr(name.constData(), which, value, sizeof value);
+            return n < 0 ? QByteArray("(none)") : QByteArray(value, int(n));
+        };
+        const QByteArray aclBefore = attribute(kAccessAcl);
+        const QByteArray userBefore = attribute(user);
+        struct stat before {};
+        QCOMPARE(::stat(name.constData(), &before), 0);
+
+        FailingCalls calls;
+        calls.always = carried ? QString() : QStringLiteral("setxattr");
+        calls.error = ENOTSUP;
+        FileSettingsStore store(path, &calls);
+        QVERIFY(SaveProfile(kFixtureProfiles[0], store));
+        compareProfiles(reloaded(path, 1), kFixtureProfiles[0]);
+        struct stat after {};
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QVERIFY(after.st_ino != before.st_ino);
+        if (carried) {
+            QCOMPARE(attribute(kAccessAcl), aclBefore);
+            QCOMPARE(attribute(user), userBefore);
+            QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        } else {
+            // The group entry grants nothing; the mask (the mode's group
+            // bits, 0660) would grant the whole group the file.
+            QCOMPARE(attribute(kAccessAcl), QByteArray("(none)"));
+            QCOMPARE(after.st_mode & 07777, mode_t(0600));
         }
     }
 

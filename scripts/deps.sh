@@ -13,6 +13,8 @@ packages=(
     libx11-dev libxrandr-dev libgl-dev libfontconfig-dev
     fonts-comic-neue fonts-liberation
     xvfb xauth
+    # setfacl for the tests of a save that keeps the store's ACL.
+    acl
 )
 if [ "${BREV_FUZZ:-0}" = 1 ]; then
     # clang 14 with libFuzzer and the sanitizer runtimes; llvm-14 brings the

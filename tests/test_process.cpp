@@ -14,21 +14,30 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace brev;
 using namespace brev::testing;
 
 namespace {
+
+// The other user of the tests, and that user's group.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
 
 // The store file under a configuration folder, where the game keeps it.
 QString storeIn(const QString& configHome) {
@@ -176,6 +185,8 @@ class TestProcess : public QObject {
     void anExitUnderTheGameSavesToTheStore();
 
     void theStoreLockKeepsOneCopyPerStore();
+    void aLockLeftBehindIsTakenOverWhoeverLeftIt_data();
+    void aLockLeftBehindIsTakenOverWhoeverLeftIt();
     void refusedStartsOpenNoAudioAndWriteNothing_data();
     void refusedStartsOpenNoAudioAndWriteNothing();
 
@@ -337,6 +348,127 @@ void TestProcess::theStoreLockKeepsOneCopyPerStore() {
     QVERIFY(elsewhere.acquire());
 }
 
+namespace {
+
+// A pid that no process has: a child's that has ended.
+QByteArray deadPid() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ::waitpid(child, nullptr, 0);
+    return QByteArray::number(child);
+}
+
+// A lock file as QLockFile writes it: pid, program, host, machine and boot.
+QByteArray lockText(const QByteArray& pid, const QByteArray& program, const QByteArray& host,
+                    const QByteArray& machine, const QByteArray& boot) {
+    return pid + '\n' + program + '\n' + host + '\n' + machine + '\n' + boot + '\n';
+}
+
+// Root as the player for a while: an effective user who may write only
+// their own files, as a player may.
+struct AsPlayer {
+    bool dropped = false;
+    explicit AsPlayer(uid_t player) {
+        if (geteuid() == 0)
+            dropped = ::seteuid(player) == 0;
+    }
+    ~AsPlayer() {
+        if (dropped)
+            (void)::seteuid(0);
+    }
+    AsPlayer(const AsPlayer&) = delete;
+    AsPlayer& operator=(const AsPlayer&) = delete;
+};
+
+} // namespace
+
+// A lock left behind in the player's folder is taken over when no copy that
+// runs on this host made it, even when it is another user's and the player
+// may not write it; a lock held by a copy that runs, or one of another host,
+// refuses the start. Root plays the player (uid 65533) to lose its rights.
+void TestProcess::aLockLeftBehindIsTakenOverWhoeverLeftIt_data() {
+    const QByteArray here = QSysInfo::machineHostName().toUtf8();
+    const QByteArray machine = QSysInfo::machineUniqueId();
+    const QByteArray boot = QSysInfo::bootUniqueId();
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    const QByteArray program =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    QTest::addColumn<QByteArray>("text");    // what the lock file holds
+    QTest::addColumn<QByteArray>("holder");  // who holds it: "none", "flock" or "QLockFile"
+    QTest::addColumn<bool>("anotherOwners"); // kOtherUser's, 0644
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a dead copy's, another user's")
+        << lockText(deadPid(), "brev", here, machine, boot) << QByteArray("none") << true << true;
+    QTest::newRow("a dead copy's whose pid another program took, another user's")
+        << lockText(self, "brev", here, machine, boot) << QByteArray("none") << true << true;
+    QTest::newRow("a copy's of an earlier boot, another user's")
+        << lockText(self, program, here, machine, "an-earlier-boot") << QByteArray("none") << true
+        << true;
+    QTest::newRow("garbage") << QByteArray("\x01 not a lock\n") << QByteArray("none") << false
+                             << true;
+    QTest::newRow("empty") << QByteArray() << QByteArray("none") << false << true;
+    QTest::newRow("a running copy's") << QByteArray() << QByteArray("QLockFile") << false << false;
+    QTest::newRow("a running copy's, its pid not seen here (another pid namespace)")
+        << lockText(deadPid(), "brev", here, machine, boot) << QByteArray("flock") << false
+        << false;
+    QTest::newRow("another host's") << lockText(deadPid(), "brev", "elsewhere",
+                                                "0123456789abcdef0123456789abcdef", "another-boot")
+                                    << QByteArray("none") << false << false;
+}
+
+void TestProcess::aLockLeftBehindIsTakenOverWhoeverLeftIt() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, holder);
+    QFETCH(bool, anotherOwners);
+    QFETCH(bool, taken);
+    const bool root = geteuid() == 0;
+    if (anotherOwners && !root)
+        QSKIP("only root can give a file to another user");
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("brev.conf"));
+    const QString lockFile = StoreLockFile::lockFileOf(store);
+    const QByteArray name = QFile::encodeName(lockFile);
+    const uid_t player = 65533;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), player, player), 0);
+
+    QLockFile running(lockFile);
+    int held = -1;
+    if (holder == "QLockFile") {
+        QVERIFY(running.tryLock(0));
+    } else {
+        QFile file(lockFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), text.size());
+        file.close();
+        if (anotherOwners)
+            QCOMPARE(::chown(name.constData(), kOtherUser, kOtherGroup), 0);
+        else if (root)
+            QCOMPARE(::chown(name.constData(), player, player), 0);
+        QCOMPARE(::chmod(name.constData(), 0644), 0);
+    }
+    if (holder == "flock") {
+        held = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    }
+    const QByteArray before = contents(lockFile);
+    {
+        const AsPlayer as(player);
+        StoreLockFile lock(store);
+        QCOMPARE(lock.acquire(), taken);
+        const QByteArray now = contents(lockFile);
+        if (taken)
+            QVERIFY2(now.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'),
+                     now.constData());
+        else
+            QCOMPARE(now, before);
+    }
+    QCOMPARE(QFile::exists(lockFile), !taken);
+    if (held >= 0)
+        ::close(held);
+}
+
 void TestProcess::refusedStartsOpenNoAudioAndWriteNothing_data() {
     QTest::addColumn<QByteArray>("probe");
     QTest::addColumn<QByteArray>("audio");
@@ -431,10 +563,6 @@ void TestProcess::aSecondCopyLeavesTheFirstAloneAndADeadOneIsTakenOver() {
 // --- Root on another user's files ---------------------------------------------
 
 namespace {
-
-// The other user of the tests, and that user's group.
-constexpr uid_t kOtherUser = 65534;
-constexpr gid_t kOtherGroup = 65534;
 
 QString nameOfUser(uid_t uid) {
     const passwd* entry = ::getpwuid(uid);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -44,6 +46,7 @@ const Profile kFixtureProfiles[] = {
      "6"},
 };
 const QString kFixtureLink = "https://example.net/slots?a=1&b=2,3";
+const char kAccessAcl[] = "system.posix_acl_access";
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
@@ -78,6 +81,9 @@ class FailingCalls : public StoreFileCalls {
     int chown(int fd, uid_t owner, gid_t group) override {
         return fails("chown") ? -1 : StoreFileCalls::chown(fd, owner, group);
     }
+    int setxattr(int fd, const char* name, const void* value, std::size_t size) override {
+        return fails("setxattr") ? -1 : StoreFileCalls::setxattr(fd, name, value, size);
+    }
     ssize_t write(int fd, const char* data, std::size_t size) override {
         return fails("write") ? -1
                               : StoreFileCalls::write(fd, data, std::min<std::size_t>(size, 64));
@@ -93,13 +99,14 @@ class FailingCalls : public StoreFileCalls {
     }
 
     int failAt = 0;
+    QString always; // every call of this name fails
     int error = ENOSPC;
     int calls = 0;
     QString failed; // the call that failed
 
   private:
     bool fails(const char* call) {
-        if (++calls != failAt)
+        if (++calls != failAt && always != QLatin1String(call))
             return false;
         failed = QString::fromLatin1(call);
         errno = error;
@@ -472,46 +479,115 @@ class TestStore : public QObject {
             QCOMPARE(status.st_uid, uid_t(65534));
     }
 
-    // A save leaves the store its owner's, whoever runs the game (root with
-    // the user's home); where the new file cannot be given to that owner,
-    // the store is left as it is and the save fails.
-    void aSaveKeepsTheStoresOwner_data() {
-        QTest::addColumn<bool>("givable");
-        QTest::newRow("the new file given to the owner") << true;
-        QTest::newRow("the owner cannot be given the new file") << false;
+    // Only the user's own store is saved: another user's is left byte for
+    // byte, and no new file is made, let alone given away. The user's own
+    // keeps its group; where the new file cannot have it, the group the new
+    // file has gets nothing the old group had.
+    void onlyTheUsersOwnStoreIsSavedAndKeepsItsGroup_data() {
+        QTest::addColumn<uid_t>("owner");
+        QTest::addColumn<bool>("groupKept");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<mode_t>("mode");
+        QTest::newRow("another user's store") << uid_t(65534) << true << false << mode_t(0660);
+        QTest::newRow("root's own, of another group") << uid_t(0) << true << true << mode_t(0660);
+        QTest::newRow("root's own, its group not to be had")
+            << uid_t(0) << false << true << mode_t(0600);
     }
 
-    void aSaveKeepsTheStoresOwner() {
-        QFETCH(bool, givable);
+    void onlyTheUsersOwnStoreIsSavedAndKeepsItsGroup() {
+        QFETCH(uid_t, owner);
+        QFETCH(bool, groupKept);
+        QFETCH(bool, saved);
+        QFETCH(mode_t, mode);
         if (geteuid() != 0)
-            QSKIP("only root can give a file to another user");
+            QSKIP("only root can give a file to another user or group");
         QTemporaryDir dir;
         const QString path = dir.filePath("brev.conf");
         writeFile(path, "[player1]\nbank=1\n");
         const QByteArray name = QFile::encodeName(path);
-        QCOMPARE(::chown(name.constData(), 65534, 65533), 0);
-        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        QCOMPARE(::chown(name.constData(), owner, 65533), 0);
+        QCOMPARE(::chmod(name.constData(), 0660), 0);
         const QByteArray before = bytesOf(path);
 
         FailingCalls calls;
-        calls.failAt = givable ? 0 : 2; // the create, then the chown
+        calls.always = groupKept ? QString() : QStringLiteral("chown");
         calls.error = EPERM;
         FileSettingsStore store(path, &calls);
-        const StoreOutcome saved = SaveProfile(kFixtureProfiles[0], store);
+        const StoreOutcome outcome = SaveProfile(kFixtureProfiles[0], store);
+        QCOMPARE(bool(outcome), saved);
         struct stat status {};
         QCOMPARE(::stat(name.constData(), &status), 0);
-        QCOMPARE(status.st_uid, uid_t(65534));
-        QCOMPARE(status.st_gid, gid_t(65533));
-        QCOMPARE(status.st_mode & 07777, mode_t(0640));
+        QCOMPARE(status.st_uid, owner);
+        QCOMPARE(status.st_gid, groupKept ? gid_t(65533) : getegid());
+        QCOMPARE(status.st_mode & 07777, mode);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"brev.conf"});
-        if (givable) {
-            QVERIFY(saved);
+        if (saved) {
             compareProfiles(reloaded(path, 1), kFixtureProfiles[0]);
         } else {
-            QVERIFY(!saved);
-            QCOMPARE(calls.failed, QStringLiteral("chown"));
-            QCOMPARE(saved.reason, QStringLiteral("the file belongs to another user"));
+            QCOMPARE(outcome.reason, QStringLiteral("the file belongs to another user"));
             QCOMPARE(bytesOf(path), before);
+            QCOMPARE(calls.calls, 0); // not even a temporary file was made
+        }
+    }
+
+    // A save never changes who may read or write the store: its ACL and its
+    // other extended attributes go with it. Where they cannot, the new file
+    // grants no one more than the old one did: the group permissions come
+    // from the ACL's group entry, not from its mask. An ACL the folder's
+    // default would give the new file is not kept.
+    void aSaveKeepsWhoMayReadAndWriteTheStore_data() {
+        QTest::addColumn<bool>("carried");  // whether the attributes can be set
+        QTest::addColumn<bool>("onFolder"); // the ACL entry is the folder's default
+        QTest::newRow("an ACL entry and a user attribute") << true << false;
+        QTest::newRow("where attributes cannot be set") << false << false;
+        QTest::newRow("a default ACL of the folder") << true << true;
+    }
+
+    void aSaveKeepsWhoMayReadAndWriteTheStore() {
+        QFETCH(bool, carried);
+        QFETCH(bool, onFolder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("brev.conf");
+        writeFile(path, "[player1]\nbank=1\n");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const QByteArray name = QFile::encodeName(path);
+        // One other user may read and write it.
+        const QString entry = QStringLiteral("u:65534:rw");
+        const QStringList arguments =
+            onFolder ? QStringList{"-d", "-m", entry, dir.path()} : QStringList{"-m", entry, path};
+        if (QProcess::execute("setfacl", arguments) != 0)
+            QSKIP("no setfacl, or no ACLs here");
+        const QByteArray user = "user.brev.test";
+        if (!onFolder && ::setxattr(name.constData(), user.constData(), "kept", 4, 0) != 0)
+            QSKIP("no user attributes here");
+        const auto attribute = [&](const char* which) {
+            char value[256];
+            const ssize_t n = ::getxattr(name.constData(), which, value, sizeof value);
+            return n < 0 ? QByteArray("(none)") : QByteArray(value, int(n));
+        };
+        const QByteArray aclBefore = attribute(kAccessAcl);
+        const QByteArray userBefore = attribute(user);
+        struct stat before {};
+        QCOMPARE(::stat(name.constData(), &before), 0);
+
+        FailingCalls calls;
+        calls.always = carried ? QString() : QStringLiteral("setxattr");
+        calls.error = ENOTSUP;
+        FileSettingsStore store(path, &calls);
+        QVERIFY(SaveProfile(kFixtureProfiles[0], store));
+        compareProfiles(reloaded(path, 1), kFixtureProfiles[0]);
+        struct stat after {};
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QVERIFY(after.st_ino != before.st_ino);
+        if (carried) {
+            QCOMPARE(attribute(kAccessAcl), aclBefore);
+            QCOMPARE(attribute(user), userBefore);
+            QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        } else {
+            // The group entry grants nothing; the mask (the mode's group
+            // bits, 0660) would grant the whole group the file.
+            QCOMPARE(attribute(kAccessAcl), QByteArray("(none)"));
+            QCOMPARE(after.st_mode & 07777, mode_t(0600));
         }
     }
 

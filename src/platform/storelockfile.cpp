@@ -1,9 +1,145 @@
 #include "platform/storelockfile.h"
 
+#include <QByteArrayList>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace brev {
+
+namespace {
+
+// What a lock file says of the copy that made it.
+enum class Maker { Running, Gone, Unknown };
+
+// QLockFile makes its file, locks it with flock() and then writes it: a lock
+// found empty may be that moment of a copy that starts.
+constexpr std::chrono::milliseconds kWriteTime{200};
+// Far more than a lock file holds.
+constexpr qsizetype kMaxLockBytes = 4096;
+
+// The name of the program that runs as `pid`; empty when it cannot be seen
+// (another user's process).
+QByteArray programOf(qint64 pid) {
+    char target[4096];
+    const QByteArray link = "/proc/" + QByteArray::number(pid) + "/exe";
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    if (n <= 0)
+        return {};
+    QByteArray path(target, qsizetype(n));
+    // A program replaced on disk while it runs.
+    const QByteArray deleted = " (deleted)";
+    if (path.endsWith(deleted))
+        path.chop(deleted.size());
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// QLockFile writes one line each: the holder's pid, its program, the host's
+// name, the machine's id and the boot's id.
+Maker makerOf(const QByteArray& text) {
+    if (text.size() > kMaxLockBytes)
+        return Maker::Unknown;
+    const QByteArrayList lines = text.split('\n');
+    bool ok = false;
+    const qint64 pid = lines.value(0).toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return Maker::Unknown;
+    const QByteArray host = lines.value(2);
+    const QByteArray machine = lines.value(3);
+    const bool here = machine.isEmpty()
+                          ? host.isEmpty() || host == QSysInfo::machineHostName().toUtf8()
+                          : machine == QSysInfo::machineUniqueId();
+    // A copy on another host cannot be seen from here: it may run.
+    if (!here)
+        return Maker::Running;
+    const QByteArray boot = lines.value(4);
+    if (!boot.isEmpty() && boot != QSysInfo::bootUniqueId())
+        return Maker::Gone;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return Maker::Gone;
+    // The pid may have gone to another program since.
+    const QByteArray program = programOf(pid);
+    return program.isEmpty() || program == lines.value(1) ? Maker::Running : Maker::Gone;
+}
+
+// The open file's first bytes, one more than a lock file may hold; nothing
+// when it cannot be read.
+std::optional<QByteArray> readLock(int fd) {
+    QByteArray text(kMaxLockBytes + 1, '\0');
+    qsizetype size = 0;
+    while (size < text.size()) {
+        const ssize_t n = ::pread(fd, text.data() + size, std::size_t(text.size() - size), size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        size += n;
+    }
+    text.truncate(size);
+    return text;
+}
+
+// Removes the file at `path` if it is still the one `seen`.
+void removeIfStill(const QByteArray& path, const struct stat& seen) {
+    struct stat now {};
+    if (::lstat(path.constData(), &now) == 0 && now.st_dev == seen.st_dev &&
+        now.st_ino == seen.st_ino)
+        ::unlink(path.constData());
+}
+
+// Removes the lock file at `path` when no copy that runs on this host made
+// it, whoever owns it: it only has to be removable, not writable. The file is
+// held by flock() from the moment it is read until it is gone, as a running
+// QLockFile holds its own, so a copy that runs keeps its lock and no two
+// copies remove the same one. A file that cannot be read, or holds nothing a
+// lock holds, is no copy's lock.
+void removeIfStale(const QByteArray& path) {
+    for (int look = 1;; ++look) {
+        struct stat seen {};
+        if (::lstat(path.constData(), &seen) != 0)
+            return;
+        const int fd =
+            ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            // Another user's that this one may not read, or a link.
+            if (errno == EACCES || errno == ELOOP)
+                removeIfStill(path, seen);
+            return;
+        }
+        Maker maker = Maker::Gone;
+        if (::fstat(fd, &seen) != 0 ||
+            (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK))
+            maker = Maker::Running;
+        else if (S_ISREG(seen.st_mode))
+            if (const std::optional<QByteArray> text = readLock(fd))
+                maker = makerOf(*text);
+        if (maker == Maker::Unknown && look == 1) {
+            ::close(fd);
+            std::this_thread::sleep_for(kWriteTime);
+            continue;
+        }
+        if (maker != Maker::Running)
+            removeIfStill(path, seen);
+        ::close(fd);
+        return;
+    }
+}
+
+} // namespace
 
 QString StoreLockFile::lockFileOf(const QString& storeFile) {
     // Not the store's name with ".lock": the store's own writer may take
@@ -22,7 +158,23 @@ bool StoreLockFile::acquire() {
     if (lock_.isLocked())
         return true;
     QDir().mkpath(folder_);
-    return lock_.tryLock(0) || lock_.error() != QLockFile::LockFailedError;
+    // Copies that start together take turns by a flock() on the folder, so
+    // that none takes another's fresh lock for a stale one. Without the turn
+    // a stale lock is left to QLockFile, which takes over only what it may
+    // write.
+    const int folder =
+        ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int turn = -1;
+    if (folder >= 0)
+        do
+            turn = ::flock(folder, LOCK_EX);
+        while (turn != 0 && errno == EINTR);
+    if (turn == 0)
+        removeIfStale(QFile::encodeName(lock_.fileName()));
+    const bool taken = lock_.tryLock(0) || lock_.error() != QLockFile::LockFailedError;
+    if (folder >= 0)
+        ::close(folder);
+    return taken;
 }
 
 void StoreLockFile::release() {

@@ -1,7 +1,7 @@
 #pragma once
 // One copy of the game per settings store, kept by a lock file beside the
 // store. The file names the process that holds it; a lock whose process has
-// died is taken over.
+// died is taken over, whoever left it.
 
 #include "platform/services.h"
 

@@ -1,14 +1,17 @@
 #include "platform/wholefile.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace brev {
@@ -19,6 +22,10 @@ int StoreFileCalls::create(const char* path) {
 
 int StoreFileCalls::chown(int fd, uid_t owner, gid_t group) {
     return ::fchown(fd, owner, group);
+}
+
+int StoreFileCalls::setxattr(int fd, const char* name, const void* value, std::size_t size) {
+    return ::fsetxattr(fd, name, value, size, 0);
 }
 
 ssize_t StoreFileCalls::write(int fd, const char* data, std::size_t size) {
@@ -83,6 +90,83 @@ bool writeAll(StoreFileCalls& calls, int fd, const QByteArray& bytes) {
         done += n;
     }
     return true;
+}
+
+// The bytes `call` puts in a buffer of the size it asks for first (an
+// extended attribute or the list of their names); nothing, with errno set,
+// when it fails.
+template <typename Call> std::optional<QByteArray> sizedRead(Call call) {
+    // The value may grow between the two calls.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray bytes(qsizetype(size), '\0');
+        const ssize_t got = call(bytes.data(), std::size_t(size));
+        if (got >= 0)
+            return bytes.left(qsizetype(got));
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// What an access ACL in the kernel's form grants the file's group: its
+// group entry as far as its mask allows. The form is a version (2) and then
+// entries of a tag, permissions and an id, of 16, 16 and 32 bits, all
+// little-endian. Nothing when the ACL makes no sense.
+mode_t groupPermissionsOf(const QByteArray& acl) {
+    constexpr quint16 kGroupEntry = 0x04;
+    constexpr quint16 kMaskEntry = 0x10;
+    const char* data = acl.constData();
+    if (acl.size() < 4 || (acl.size() - 4) % 8 != 0 || qFromLittleEndian<quint32>(data) != 2)
+        return 0;
+    mode_t group = 0;
+    mode_t mask = 07;
+    for (qsizetype at = 4; at < acl.size(); at += 8) {
+        const quint16 tag = qFromLittleEndian<quint16>(data + at);
+        const mode_t permissions = qFromLittleEndian<quint16>(data + at + 2) & 07;
+        if (tag == kGroupEntry)
+            group = permissions;
+        else if (tag == kMaskEntry)
+            mask = permissions;
+    }
+    return group & mask;
+}
+
+// Gives the new file `fd` the extended attributes of the file at `path`.
+// One that cannot be set is left out; when that is the access ACL, `mode`
+// takes its group permissions from the ACL's group entry and not from its
+// mask, which also covers the ACL's other users and groups. An access ACL
+// the old file does not have (from the folder's default ACL) is taken off
+// the new file.
+void copyAttributes(const QByteArray& path, int fd, StoreFileCalls& calls, mode_t* mode) {
+    const char* from = path.constData();
+    const std::optional<QByteArray> names = sizedRead(
+        [from](char* buffer, std::size_t size) { return ::llistxattr(from, buffer, size); });
+    for (const QByteArray& name : names.value_or(QByteArray()).split('\0')) {
+        if (name.isEmpty() || name == kAccessAcl)
+            continue;
+        const std::optional<QByteArray> value = sizedRead([&](char* buffer, std::size_t size) {
+            return ::lgetxattr(from, name.constData(), buffer, size);
+        });
+        if (value)
+            (void)calls.setxattr(fd, name.constData(), value->constData(),
+                                 std::size_t(value->size()));
+    }
+    const std::optional<QByteArray> acl = sizedRead([from](char* buffer, std::size_t size) {
+        return ::lgetxattr(from, kAccessAcl, buffer, size);
+    });
+    const bool none = !acl && (errno == ENODATA || errno == ENOTSUP);
+    if (acl && calls.setxattr(fd, kAccessAcl, acl->constData(), std::size_t(acl->size())) == 0)
+        return;
+    if (!none)
+        *mode = (*mode & ~mode_t(S_IRWXG)) | groupPermissionsOf(acl.value_or(QByteArray())) << 3;
+    // With an ACL left on the new file, the group permissions are its mask.
+    if (::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP)
+        *mode &= ~mode_t(S_IRWXG);
 }
 
 // Makes the rename itself durable. Not every file system syncs a folder, and
@@ -174,6 +258,11 @@ bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls&
         *reason = QStringLiteral("the file is read-only");
         return false;
     }
+    // The new file would be this user's: another user's stays as it is.
+    if (exists && old.st_uid != ::geteuid()) {
+        *reason = QStringLiteral("the file belongs to another user");
+        return false;
+    }
     if (exists && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0) {
         *reason = systemReason(errno);
         return false;
@@ -195,19 +284,17 @@ bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls&
         return false;
     }
     if (exists) {
-        // A store the game replaces stays its owner's, whoever runs the game
-        // (root with the user's home): one of root's would lock the user out.
+        mode_t mode = old.st_mode & 07777;
+        // Where the new file cannot have the old file's group, the group it
+        // has gets nothing the old group had.
         struct stat made {};
-        const bool sameOwner = ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid;
-        const bool sameGroup = sameOwner && made.st_gid == old.st_gid;
-        if (!sameGroup && calls.chown(fd, old.st_uid, old.st_gid) != 0 && !sameOwner) {
-            calls.close(fd);
-            ::unlink(temporary.constData());
-            *reason = QStringLiteral("the file belongs to another user");
-            return false;
-        }
-        // After the owner: a change of owner clears the set-user bits.
-        (void)::fchmod(fd, old.st_mode & 07777);
+        const bool sameGroup = ::fstat(fd, &made) == 0 && made.st_gid == old.st_gid;
+        if (!sameGroup && calls.chown(fd, uid_t(-1), old.st_gid) != 0)
+            mode &= ~mode_t(S_IRWXG);
+        copyAttributes(targetName, fd, calls, &mode);
+        // After the group: a change of group clears the set-group bit. The
+        // mode sets the ACL's mask, so the ACL stays as it was.
+        (void)::fchmod(fd, mode);
     }
 
     bool ok = writeAll(calls, fd, bytes) && calls.sync(fd) == 0;

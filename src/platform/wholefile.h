@@ -16,12 +16,14 @@ namespace brev {
 
 // The file system calls of a save, each the POSIX call of its name (create is
 // an exclusive open for writing with mode 0666 less the umask, chown is
-// fchown). Tests derive from it to make any one of them fail.
+// fchown, setxattr is fsetxattr). Tests derive from it to make any one of
+// them fail.
 class StoreFileCalls {
   public:
     virtual ~StoreFileCalls() = default;
     virtual int create(const char* path);
     virtual int chown(int fd, uid_t owner, gid_t group);
+    virtual int setxattr(int fd, const char* name, const void* value, std::size_t size);
     virtual ssize_t write(int fd, const char* data, std::size_t size);
     virtual int sync(int fd);
     virtual int close(int fd);
@@ -43,11 +45,13 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 
 // Puts `bytes` in place of the file at `target` through a temporary file in
 // the same folder (made when missing), first removing the temporary files of
-// saves cut short. The new file keeps the old one's owner, group and
-// permissions where it can; a file whose owner may not write it is kept, and
-// so is another user's file when the new one cannot be given to that user.
-// On any failure the temporary file is removed, the file at `target` is not
-// touched, and `reason` says why.
+// saves cut short. Only the user's own file is replaced, and only when its
+// owner may write it. The new file keeps the old one's group where it can,
+// its permissions and its extended attributes, its access ACL among them,
+// and never grants anyone more than the old one did: what cannot be carried
+// over (the group, the ACL) takes its permissions with it. On any failure
+// the temporary file is removed, the file at `target` is not touched, and
+// `reason` says why.
 bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls& calls,
                  QString* reason);
 

@@ -27,6 +27,10 @@ enum class Maker { Running, Gone, Unknown };
 // QLockFile makes its file, locks it with flock() and then writes it: a lock
 // found empty may be that moment of a copy that starts.
 constexpr std::chrono::milliseconds kWriteTime{200};
+// How long a copy waits for its turn at the store's folder, and how often it
+// looks.
+constexpr std::chrono::milliseconds kTurnWait{2000};
+constexpr std::chrono::milliseconds kTurnStep{10};
 // Far more than a lock file holds.
 constexpr qsizetype kMaxLockBytes = 4096;
 
@@ -159,16 +163,20 @@ bool StoreLockFile::acquire() {
         return true;
     QDir().mkpath(folder_);
     // Copies that start together take turns by a flock() on the folder, so
-    // that none takes another's fresh lock for a stale one. Without the turn
-    // a stale lock is left to QLockFile, which takes over only what it may
-    // write.
+    // that none takes another's fresh lock for a stale one. A turn is a
+    // moment; one not had within kTurnWait (a copy stopped in its turn) or
+    // not at all leaves a stale lock to QLockFile, which takes over only
+    // what it may write.
     const int folder =
         ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int turn = -1;
-    if (folder >= 0)
-        do
-            turn = ::flock(folder, LOCK_EX);
-        while (turn != 0 && errno == EINTR);
+    for (auto waited = std::chrono::milliseconds(0); folder >= 0 && waited <= kTurnWait;
+         waited += kTurnStep) {
+        turn = ::flock(folder, LOCK_EX | LOCK_NB);
+        if (turn == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+            break;
+        std::this_thread::sleep_for(kTurnStep);
+    }
     if (turn == 0)
         removeIfStale(QFile::encodeName(lock_.fileName()));
     const bool taken = lock_.tryLock(0) || lock_.error() != QLockFile::LockFailedError;

@@ -579,9 +579,9 @@ QString nameOfGroup(gid_t gid) {
 QStringList stateBelow(const QString& folder) {
     QStringList state;
     for (const QString& entry : entriesBelow(folder)) {
-        const QByteArray path = QFile::encodeName(folder + u'/' + entry);
+        const QString path = folder + u'/' + entry;
         struct stat status {};
-        if (::lstat(path.constData(), &status) != 0) {
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
             state << entry + QStringLiteral(" (gone)");
             continue;
         }
@@ -590,10 +590,9 @@ QStringList stateBelow(const QString& folder) {
                                    .arg(status.st_gid)
                                    .arg(status.st_mode, 0, 8);
         if (S_ISREG(status.st_mode))
-            line += u' ' + QString::fromLatin1(contents(QFile::decodeName(path)).toBase64());
+            line += u' ' + QString::fromLatin1(contents(path).toBase64());
         if (S_ISLNK(status.st_mode))
-            line += QStringLiteral(" -> ") + QFile::decodeName(path).section(u'/', -1) +
-                    QFileInfo(QFile::decodeName(path)).symLinkTarget();
+            line += QStringLiteral(" -> ") + QFileInfo(path).symLinkTarget();
         state << line;
     }
     return state;

@@ -1,5 +1,6 @@
 #include "cabinet/profile.h"
 #include "platform/filesettingsstore.h"
+#include "platform/wholefile.h"
 #include "profile_checks.h"
 
 #include <QDir>
@@ -46,7 +47,6 @@ const Profile kFixtureProfiles[] = {
      "6"},
 };
 const QString kFixtureLink = "https://example.net/slots?a=1&b=2,3";
-const char kAccessAcl[] = "system.posix_acl_access";
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
@@ -99,14 +99,14 @@ class FailingCalls : public StoreFileCalls {
     }
 
     int failAt = 0;
-    QString always; // every call of this name fails
+    QStringList always; // every call of these names fails
     int error = ENOSPC;
     int calls = 0;
     QString failed; // the call that failed
 
   private:
     bool fails(const char* call) {
-        if (++calls != failAt && always != QLatin1String(call))
+        if (++calls != failAt && !always.contains(QLatin1String(call)))
             return false;
         failed = QString::fromLatin1(call);
         errno = error;
@@ -510,7 +510,8 @@ class TestStore : public QObject {
         const QByteArray before = bytesOf(path);
 
         FailingCalls calls;
-        calls.always = groupKept ? QString() : QStringLiteral("chown");
+        if (!groupKept)
+            calls.always << QStringLiteral("chown");
         calls.error = EPERM;
         FileSettingsStore store(path, &calls);
         const StoreOutcome outcome = SaveProfile(kFixtureProfiles[0], store);
@@ -533,24 +534,37 @@ class TestStore : public QObject {
     // A save never changes who may read or write the store: its ACL and its
     // other extended attributes go with it. Where they cannot, the new file
     // grants no one more than the old one did: the group permissions come
-    // from the ACL's group entry, not from its mask. An ACL the folder's
-    // default would give the new file is not kept.
+    // from the ACL's group entry, not from its mask, and where the new file
+    // cannot have the old one's group either, that group gets nothing,
+    // whatever the ACL says. An ACL the folder's default would give the new
+    // file is not kept.
     void aSaveKeepsWhoMayReadAndWriteTheStore_data() {
-        QTest::addColumn<bool>("carried");  // whether the attributes can be set
-        QTest::addColumn<bool>("onFolder"); // the ACL entry is the folder's default
-        QTest::newRow("an ACL entry and a user attribute") << true << false;
-        QTest::newRow("where attributes cannot be set") << false << false;
-        QTest::newRow("a default ACL of the folder") << true << true;
+        QTest::addColumn<bool>("carried");   // whether the attributes can be set
+        QTest::addColumn<bool>("onFolder");  // the ACL entry is the folder's default
+        QTest::addColumn<bool>("groupKept"); // whether the new file can have the store's group
+        QTest::addColumn<mode_t>("mode");    // the store's own, before its ACL
+        QTest::newRow("an ACL entry and a user attribute") << true << false << true << mode_t(0600);
+        QTest::newRow("where attributes cannot be set") << false << false << true << mode_t(0600);
+        QTest::newRow("a default ACL of the folder") << true << true << true << mode_t(0600);
+        QTest::newRow("where the group cannot be kept") << true << false << false << mode_t(0660);
+        QTest::newRow("where neither the group nor the ACL can be kept")
+            << false << false << false << mode_t(0660);
     }
 
     void aSaveKeepsWhoMayReadAndWriteTheStore() {
         QFETCH(bool, carried);
         QFETCH(bool, onFolder);
+        QFETCH(bool, groupKept);
+        QFETCH(mode_t, mode);
+        if (!groupKept && geteuid() != 0)
+            QSKIP("only root can give the store a group the new file cannot have");
         QTemporaryDir dir;
         const QString path = dir.filePath("brev.conf");
         writeFile(path, "[player1]\nbank=1\n");
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::chmod(name.constData(), mode), 0);
+        if (!groupKept)
+            QCOMPARE(::chown(name.constData(), 0, 65533), 0);
         // One other user may read and write it.
         const QString entry = QStringLiteral("u:65534:rw");
         const QStringList arguments =
@@ -561,9 +575,7 @@ class TestStore : public QObject {
         if (!onFolder && ::setxattr(name.constData(), user.constData(), "kept", 4, 0) != 0)
             QSKIP("no user attributes here");
         const auto attribute = [&](const char* which) {
-            char value[256];
-            const ssize_t n = ::getxattr(name.constData(), which, value, sizeof value);
-            return n < 0 ? QByteArray("(none)") : QByteArray(value, int(n));
+            return extendedAttribute(name, which).value_or(QByteArray("(none)"));
         };
         const QByteArray aclBefore = attribute(kAccessAcl);
         const QByteArray userBefore = attribute(user);
@@ -571,24 +583,90 @@ class TestStore : public QObject {
         QCOMPARE(::stat(name.constData(), &before), 0);
 
         FailingCalls calls;
-        calls.always = carried ? QString() : QStringLiteral("setxattr");
-        calls.error = ENOTSUP;
+        if (!carried)
+            calls.always << QStringLiteral("setxattr");
+        if (!groupKept)
+            calls.always << QStringLiteral("chown");
+        calls.error = carried ? EPERM : ENOTSUP;
         FileSettingsStore store(path, &calls);
         QVERIFY(SaveProfile(kFixtureProfiles[0], store));
         compareProfiles(reloaded(path, 1), kFixtureProfiles[0]);
         struct stat after {};
         QCOMPARE(::stat(name.constData(), &after), 0);
         QVERIFY(after.st_ino != before.st_ino);
-        if (carried) {
+        const auto groupEntry = [](const QByteArray& acl) {
+            for (const AclEntry& e : aclEntries(acl))
+                if (e.tag == AclEntry::OwningGroup)
+                    return int(e.permissions);
+            return -1;
+        };
+        if (carried && groupKept) {
             QCOMPARE(attribute(kAccessAcl), aclBefore);
             QCOMPARE(attribute(user), userBefore);
             QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        } else if (carried) {
+            // The ACL stays, its other user's entry and mask with it; the
+            // group the new file has is granted nothing.
+            QCOMPARE(groupEntry(aclBefore), 06);
+            QCOMPARE(groupEntry(attribute(kAccessAcl)), 0);
+            QCOMPARE(aclEntries(attribute(kAccessAcl)).size(), aclEntries(aclBefore).size());
+            QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
         } else {
-            // The group entry grants nothing; the mask (the mode's group
-            // bits, 0660) would grant the whole group the file.
+            // The mask (the mode's group bits, 0660) would grant the whole
+            // group the file; the group entry grants the old group at most.
             QCOMPARE(attribute(kAccessAcl), QByteArray("(none)"));
             QCOMPARE(after.st_mode & 07777, mode_t(0600));
         }
+        QCOMPARE(after.st_gid, groupKept ? before.st_gid : getegid());
+    }
+
+    // A save's copy is private from its creation and has the store's
+    // permissions before anything is written to it; a new store is the
+    // user's alone, in folders of the user's alone.
+    void aSavesCopyIsPrivateFromItsCreation() {
+        struct Watching : StoreFileCalls {
+            int create(const char* path) override {
+                const int fd = StoreFileCalls::create(path);
+                atCreate = modeOf(fd);
+                return fd;
+            }
+            ssize_t write(int fd, const char* data, std::size_t size) override {
+                if (atWrite < 0)
+                    atWrite = modeOf(fd);
+                return StoreFileCalls::write(fd, data, size);
+            }
+            static int modeOf(int fd) {
+                struct stat status {};
+                return fd >= 0 && ::fstat(fd, &status) == 0 ? int(status.st_mode & 07777) : -1;
+            }
+            int atCreate = -1;
+            int atWrite = -1;
+        };
+        // The usual umask, which a copy made 0666 less the umask would show.
+        const mode_t umask = ::umask(022);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("brev.conf");
+        writeFile(path, "[player1]\nbank=1\n");
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        Watching calls;
+        FileSettingsStore store(path, &calls);
+        const bool saved = bool(SaveProfile(kFixtureProfiles[0], store));
+
+        const QString fresh = dir.filePath("new/folder/brev.conf");
+        FileSettingsStore newStore(fresh, &calls);
+        const bool made = bool(SaveProfile(kFixtureProfiles[1], newStore));
+        ::umask(umask);
+        QVERIFY(saved);
+        QCOMPARE(calls.atCreate, 0600);
+        QCOMPARE(calls.atWrite, 0640);
+        QVERIFY(made);
+        for (const char* folder : {"new", "new/folder"})
+            QCOMPARE(QFileInfo(dir.filePath(folder)).permissions(),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                         QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(QFileInfo(fresh).permissions(),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 
     // A store reached through a link is saved at the link's target, with the

@@ -17,7 +17,7 @@
 namespace brev {
 
 int StoreFileCalls::create(const char* path) {
-    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 }
 
 int StoreFileCalls::chown(int fd, uid_t owner, gid_t group) {
@@ -111,59 +111,60 @@ template <typename Call> std::optional<QByteArray> sizedRead(Call call) {
     return std::nullopt;
 }
 
-constexpr char kAccessAcl[] = "system.posix_acl_access";
-
-// What an access ACL in the kernel's form grants the file's group: its
-// group entry as far as its mask allows. The form is a version (2) and then
-// entries of a tag, permissions and an id, of 16, 16 and 32 bits, all
-// little-endian. Nothing when the ACL makes no sense.
+// What an access ACL grants the file's group: its group entry as far as its
+// mask allows; nothing when the ACL makes no sense.
 mode_t groupPermissionsOf(const QByteArray& acl) {
-    constexpr quint16 kGroupEntry = 0x04;
-    constexpr quint16 kMaskEntry = 0x10;
-    const char* data = acl.constData();
-    if (acl.size() < 4 || (acl.size() - 4) % 8 != 0 || qFromLittleEndian<quint32>(data) != 2)
-        return 0;
     mode_t group = 0;
     mode_t mask = 07;
-    for (qsizetype at = 4; at < acl.size(); at += 8) {
-        const quint16 tag = qFromLittleEndian<quint16>(data + at);
-        const mode_t permissions = qFromLittleEndian<quint16>(data + at + 2) & 07;
-        if (tag == kGroupEntry)
-            group = permissions;
-        else if (tag == kMaskEntry)
-            mask = permissions;
+    for (const AclEntry& entry : aclEntries(acl)) {
+        if (entry.tag == AclEntry::OwningGroup)
+            group = entry.permissions;
+        else if (entry.tag == AclEntry::Mask)
+            mask = entry.permissions;
     }
     return group & mask;
 }
 
+// The ACL with its group entry granting nothing, for a file whose group is
+// not the old file's.
+QByteArray withoutGroup(QByteArray acl) {
+    for (qsizetype at = 4; at + 8 <= acl.size(); at += 8)
+        if (qFromLittleEndian<quint16>(acl.constData() + at) == AclEntry::OwningGroup)
+            qToLittleEndian<quint16>(0, acl.data() + at + 2);
+    return acl;
+}
+
 // Gives the new file `fd` the extended attributes of the file at `path`.
-// One that cannot be set is left out; when that is the access ACL, `mode`
+// With the access ACL carried over, `mode`'s group bits are its mask, as
+// they were. One that cannot be set is left out; when that is the ACL, `mode`
 // takes its group permissions from the ACL's group entry and not from its
-// mask, which also covers the ACL's other users and groups. An access ACL
-// the old file does not have (from the folder's default ACL) is taken off
-// the new file.
-void copyAttributes(const QByteArray& path, int fd, StoreFileCalls& calls, mode_t* mode) {
+// mask, which also covers the ACL's other users and groups. Where the new
+// file does not have the old one's group (`groupKept` false) that group gets
+// nothing, whatever the ACL says. An access ACL the old file does not have
+// (from the folder's default ACL) is taken off the new file.
+void copyAttributes(const QByteArray& path, int fd, StoreFileCalls& calls, bool groupKept,
+                    mode_t* mode) {
     const char* from = path.constData();
     const std::optional<QByteArray> names = sizedRead(
         [from](char* buffer, std::size_t size) { return ::llistxattr(from, buffer, size); });
     for (const QByteArray& name : names.value_or(QByteArray()).split('\0')) {
         if (name.isEmpty() || name == kAccessAcl)
             continue;
-        const std::optional<QByteArray> value = sizedRead([&](char* buffer, std::size_t size) {
-            return ::lgetxattr(from, name.constData(), buffer, size);
-        });
+        const std::optional<QByteArray> value = extendedAttribute(path, name.constData());
         if (value)
             (void)calls.setxattr(fd, name.constData(), value->constData(),
                                  std::size_t(value->size()));
     }
-    const std::optional<QByteArray> acl = sizedRead([from](char* buffer, std::size_t size) {
-        return ::lgetxattr(from, kAccessAcl, buffer, size);
-    });
+    std::optional<QByteArray> acl = extendedAttribute(path, kAccessAcl);
     const bool none = !acl && (errno == ENODATA || errno == ENOTSUP);
+    if (acl && !groupKept)
+        acl = withoutGroup(*acl);
     if (acl && calls.setxattr(fd, kAccessAcl, acl->constData(), std::size_t(acl->size())) == 0)
         return;
     if (!none)
         *mode = (*mode & ~mode_t(S_IRWXG)) | groupPermissionsOf(acl.value_or(QByteArray())) << 3;
+    else if (!groupKept)
+        *mode &= ~mode_t(S_IRWXG);
     // With an ACL left on the new file, the group permissions are its mask.
     if (::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP)
         *mode &= ~mode_t(S_IRWXG);
@@ -181,6 +182,37 @@ void syncFolder(const QString& folder) {
 }
 
 } // namespace
+
+bool makeFolders(const QString& folder) {
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    const qsizetype slash = clean.lastIndexOf(u'/');
+    if (slash > 0 && !makeFolders(clean.left(slash)))
+        return false;
+    return ::mkdir(QFile::encodeName(clean).constData(), 0700) == 0 || errno == EEXIST;
+}
+
+std::optional<QByteArray> extendedAttribute(const QByteArray& path, const char* name) {
+    const char* from = path.constData();
+    return sizedRead([from, name](char* buffer, std::size_t size) {
+        return ::lgetxattr(from, name, buffer, size);
+    });
+}
+
+std::vector<AclEntry> aclEntries(const QByteArray& acl) {
+    // A version (2), then entries of a tag, permissions and an id, of 16,
+    // 16 and 32 bits, all little-endian.
+    const char* data = acl.constData();
+    if (acl.size() < 4 || (acl.size() - 4) % 8 != 0 || qFromLittleEndian<quint32>(data) != 2)
+        return {};
+    std::vector<AclEntry> entries;
+    for (qsizetype at = 4; at < acl.size(); at += 8)
+        entries.push_back({qFromLittleEndian<quint16>(data + at),
+                           quint16(qFromLittleEndian<quint16>(data + at + 2) & 07),
+                           qFromLittleEndian<quint32>(data + at + 4)});
+    return entries;
+}
 
 StoreFileCalls& posixFileCalls() {
     static StoreFileCalls calls;
@@ -246,7 +278,7 @@ bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls&
                  QString* reason) {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!makeFolders(folder)) {
         *reason = QStringLiteral("its folder cannot be made");
         return false;
     }
@@ -289,9 +321,8 @@ bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls&
         // has gets nothing the old group had.
         struct stat made {};
         const bool sameGroup = ::fstat(fd, &made) == 0 && made.st_gid == old.st_gid;
-        if (!sameGroup && calls.chown(fd, uid_t(-1), old.st_gid) != 0)
-            mode &= ~mode_t(S_IRWXG);
-        copyAttributes(targetName, fd, calls, &mode);
+        const bool groupKept = sameGroup || calls.chown(fd, uid_t(-1), old.st_gid) == 0;
+        copyAttributes(targetName, fd, calls, groupKept, &mode);
         // After the group: a change of group clears the set-group bit. The
         // mode sets the ACL's mask, so the ACL stays as it was.
         (void)::fchmod(fd, mode);

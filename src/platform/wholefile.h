@@ -11,12 +11,13 @@
 #include <cstddef>
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 namespace brev {
 
 // The file system calls of a save, each the POSIX call of its name (create is
-// an exclusive open for writing with mode 0666 less the umask, chown is
-// fchown, setxattr is fsetxattr). Tests derive from it to make any one of
+// an exclusive open for writing with mode 0600, private from its creation;
+// chown is fchown, setxattr is fsetxattr). Tests derive from it to make any one of
 // them fail.
 class StoreFileCalls {
   public:
@@ -37,6 +38,37 @@ bool isTemporaryFileOf(const QString& name, const QString& store);
 // The calls themselves.
 StoreFileCalls& posixFileCalls();
 
+// Makes `folder` and the folders above it that are missing, each 0700 (no
+// one else's business until its owner says so); true when it exists.
+bool makeFolders(const QString& folder);
+
+// An extended attribute of the file at `path` itself (a link is not
+// followed); nothing, with errno set, when it has none or it cannot be read.
+std::optional<QByteArray> extendedAttribute(const QByteArray& path, const char* name);
+
+// The attributes that hold a POSIX ACL, in the kernel's form.
+inline constexpr char kAccessAcl[] = "system.posix_acl_access";
+inline constexpr char kDefaultAcl[] = "system.posix_acl_default";
+
+// One entry of an ACL: whom it names and what it grants (read 4, write 2,
+// execute 1).
+struct AclEntry {
+    enum Tag : quint16 {
+        Owner = 0x01,
+        User = 0x02,
+        OwningGroup = 0x04,
+        Group = 0x08,
+        Mask = 0x10,
+        Other = 0x20
+    };
+    quint16 tag = 0;
+    quint16 permissions = 0;
+    quint32 id = 0; // the user or group a User or Group entry names
+};
+
+// The entries of an ACL in the kernel's form; none when it makes no sense.
+std::vector<AclEntry> aclEntries(const QByteArray& acl);
+
 // The whole file at `path`; empty when there is none; nothing, with the
 // reason, when it cannot be read. Only a regular file of at most `maxBytes`
 // is read: the open does not block (a FIFO), and nothing else (a device, a
@@ -46,10 +78,12 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 // Puts `bytes` in place of the file at `target` through a temporary file in
 // the same folder (made when missing), first removing the temporary files of
 // saves cut short. Only the user's own file is replaced, and only when its
-// owner may write it. The new file keeps the old one's group where it can,
-// its permissions and its extended attributes, its access ACL among them,
-// and never grants anyone more than the old one did: what cannot be carried
-// over (the group, the ACL) takes its permissions with it. On any failure
+// owner may write it. The temporary file is private from its creation and
+// takes the old one's group where it can, its permissions and its extended
+// attributes, its access ACL among them, before anything is written to it;
+// it never grants anyone more than the old one did: what cannot be carried
+// over (the group, the ACL) takes its permissions with it. A new file is the
+// user's alone. On any failure
 // the temporary file is removed, the file at `target` is not touched, and
 // `reason` says why.
 bool replaceFile(const QString& target, const QByteArray& bytes, StoreFileCalls& calls,

@@ -6,6 +6,8 @@
 using namespace brev;
 using namespace brev::testing;
 
+Q_DECLARE_METATYPE(brev::MessageBox::Icon)
+
 namespace {
 
 bool smallWin(const rules::Tally& t, const rules::Pays& p) {
@@ -19,7 +21,8 @@ class TestStartup : public QObject {
 
   private slots:
     void largeFontsRefuseToStart();
-    void aSecondCopyRefusesToStart();
+    void aStoreHeldElsewhereRefusesTheStart_data();
+    void aStoreHeldElsewhereRefusesTheStart();
     void firstStartWithNothingStored();
     void startUpReadsProfileOne_data();
     void startUpReadsProfileOne();
@@ -59,19 +62,45 @@ void TestStartup::largeFontsRefuseToStart() {
     QCOMPARE(f.d.lock.asked, 0); // the store is not even looked at
 }
 
-void TestStartup::aSecondCopyRefusesToStart() {
+// Another running copy's lock, or something that is no lock in its place,
+// keeps the store from this copy: one box says which, and nothing is touched.
+void TestStartup::aStoreHeldElsewhereRefusesTheStart_data() {
+    QTest::addColumn<bool>("blocked"); // a folder stands where the lock goes
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<MessageBox::Icon>("icon");
+    QTest::addColumn<int>("status");
+    QTest::newRow("a second copy")
+        << false
+        << QStringLiteral("Sorry... Slot_Brev is already running, \rPlease play on in the game "
+                          "already open\r(One machine per player is plenty !!!)")
+        << MessageBox::Icon::Information << 0;
+    QTest::newRow("a folder in the lock's place")
+        << true << QStringLiteral("Sorry... /x/brev.conf.running is a folder.\rRemove it.")
+        << MessageBox::Icon::Warning << 1;
+}
+
+void TestStartup::aStoreHeldElsewhereRefusesTheStart() {
+    QFETCH(bool, blocked);
+    QFETCH(QString, text);
+    QFETCH(MessageBox::Icon, icon);
+    QFETCH(int, status);
     MachineFixture f;
     f.d.lock.free = false;
+    if (blocked)
+        f.d.lock.blocked = StoreRefusal{QStringLiteral("/x/brev.conf.running is a folder."),
+                                        QStringLiteral("Remove it.")};
     f.d.settings.values["player1/bank"] = "500";
-    f.game->start();
+    const QByteArray error = standardErrorOf([&] { f.game->start(); });
     QCOMPARE(f.d.messages.shown.size(), std::size_t(1));
     const auto& box = f.d.messages.shown.front();
     QCOMPARE(box.title, QStringLiteral("Slot_Brev"));
-    QCOMPARE(box.text, QStringLiteral("Sorry... Slot_Brev is already running, \rPlease play on in "
-                                      "the game already open\r(One machine per player is plenty "
-                                      "!!!)"));
-    QCOMPARE(box.icon, MessageBox::Icon::Information);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(QString::fromLocal8Bit(error),
+             blocked ? QStringLiteral("brev: /x/brev.conf.running is a folder. Remove it.\n")
+                     : QString());
     QCOMPARE(f.d.terminator.ended, 1);
+    QCOMPARE(f.d.terminator.status, status);
     QVERIFY(f.d.settings.writes.isEmpty());
     QVERIFY(f.d.display.requests.empty());
     QVERIFY(f.d.sound.played.isEmpty());

@@ -60,20 +60,13 @@ void Cabinet::Form_Load() {
     }
     // Before anything is made, read or switched: a copy with root's rights
     // stays out of a store that another user has a say in.
-    if (const std::optional<StoreRefusal> refusal = m.s.access->refusal()) {
-        std::fprintf(stderr, "brev: %s %s\n", qPrintable(refusal->problem),
-                     qPrintable(refusal->advice));
-        std::fflush(stderr);
-        m.s.messages->show(QStringLiteral("Slot_Brev"),
-                           QStringLiteral("Sorry... ") + refusal->problem + QChar(13) +
-                               refusal->advice,
-                           MessageBox::Icon::Warning);
-        finish(1);
-        return;
-    }
+    if (const std::optional<StoreRefusal> refusal = m.s.access->refusal())
+        return refuseStart(*refusal);
     // A second copy on the same store would overwrite the credit the first
     // one saves, or bring back credit it spent.
     if (!m.s.lock->acquire()) {
+        if (const std::optional<StoreRefusal> obstacle = m.s.lock->obstacle())
+            return refuseStart(*obstacle);
         m.s.messages->show(QStringLiteral("Slot_Brev"),
                            QStringLiteral("Sorry... Slot_Brev is already running, ") + QChar(13) +
                                QStringLiteral("Please play on in the game already open") +
@@ -109,6 +102,15 @@ void Cabinet::Form_Load() {
     m.g.linesplayed = 20;
     m.play(110);
     m.w.play[1]->setFocus();
+}
+
+void Cabinet::refuseStart(const StoreRefusal& refusal) {
+    std::fputs(qPrintable(refusal.line()), stderr);
+    std::fflush(stderr);
+    m.s.messages->show(QStringLiteral("Slot_Brev"),
+                       QStringLiteral("Sorry... ") + refusal.problem + QChar(13) + refusal.advice,
+                       MessageBox::Icon::Warning);
+    finish(1);
 }
 
 void Cabinet::mnuexit_Click() {

@@ -10,6 +10,7 @@
 namespace brev {
 
 class Machine;
+struct StoreRefusal;
 
 // Bet per line of bet button 1..6 (1, 2, 3, 5, 10, 20), and back; a bet that
 // no button stands for maps to 0.
@@ -60,6 +61,9 @@ class Cabinet {
     // Frees the store for the next copy and ends the program with `status`
     // (nothing when the process is ending already).
     void finish(std::optional<int> status);
+    // Ends a start that may not take the store: one line on standard error,
+    // one box, status 1.
+    void refuseStart(const StoreRefusal& refusal);
 
     Machine& m;
     bool finished_ = false;

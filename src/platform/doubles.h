@@ -199,7 +199,9 @@ class FakeStoreLock : public StoreLock {
         return free;
     }
     void release() override { held = false; }
+    std::optional<StoreRefusal> obstacle() const override { return blocked; }
     bool free = true;
+    std::optional<StoreRefusal> blocked; // with free false: what stands in the lock's place
     bool held = false;
     int asked = 0;
 };

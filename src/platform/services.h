@@ -153,6 +153,8 @@ class ScreenDpi {
 struct StoreRefusal {
     QString problem; // "/home/ann/.config belongs to ann."
     QString advice;  // "Start the game as ann (without sudo), or ..."
+    // As the game says it on standard error.
+    QString line() const { return QStringLiteral("brev: ") + problem + u' ' + advice + u'\n'; }
 };
 
 // A copy with root's rights plays only on a store whose path no other user
@@ -170,8 +172,12 @@ class StoreAccess {
 class StoreLock {
   public:
     virtual ~StoreLock() = default;
-    // False while another running copy holds the store.
+    // False while another running copy holds the store, or something else
+    // stands where the lock goes (obstacle() then says what).
     virtual bool acquire() = 0;
+    // What keeps the lock from being taken that is no copy of the game: a
+    // folder in the lock file's place, and what to remove.
+    virtual std::optional<StoreRefusal> obstacle() const = 0;
     // Gives the store to the next copy; nothing when this copy does not hold
     // it.
     virtual void release() = 0;

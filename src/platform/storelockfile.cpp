@@ -1,5 +1,7 @@
 #include "platform/storelockfile.h"
 
+#include "platform/wholefile.h"
+
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -97,6 +100,29 @@ std::optional<QByteArray> readLock(int fd) {
     return text;
 }
 
+// Whether a process holds a lock on the file `seen`, as the kernel lists the
+// locks held (by device and inode); true when that cannot be read, so that a
+// lock is never taken from a copy that may run.
+bool heldByAProcess(const struct stat& seen) {
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+        return true;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the device's major
+    // and minor numbers in hexadecimal, then the inode. A waiter's line has
+    // "->" after the number.
+    const QByteArray file = QByteArray::number(major(seen.st_dev), 16).rightJustified(2, '0') +
+                            ':' +
+                            QByteArray::number(minor(seen.st_dev), 16).rightJustified(2, '0') +
+                            ':' + QByteArray::number(quint64(seen.st_ino));
+    for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {
+        const QByteArrayList words = line.simplified().split(' ');
+        const qsizetype at = words.value(1) == "->" ? 6 : 5;
+        if (words.value(at) == file)
+            return true;
+    }
+    return false;
+}
+
 // Removes the file at `path` if it is still the one `seen`.
 void removeIfStill(const QByteArray& path, const struct stat& seen) {
     struct stat now {};
@@ -109,8 +135,9 @@ void removeIfStill(const QByteArray& path, const struct stat& seen) {
 // it, whoever owns it: it only has to be removable, not writable. The file is
 // held by flock() from the moment it is read until it is gone, as a running
 // QLockFile holds its own, so a copy that runs keeps its lock and no two
-// copies remove the same one. A file that cannot be read, or holds nothing a
-// lock holds, is no copy's lock.
+// copies remove the same one. A file that holds nothing a lock holds is no
+// copy's lock; one that cannot be opened is judged by whether a process
+// holds a lock on it.
 void removeIfStale(const QByteArray& path) {
     for (int look = 1;; ++look) {
         struct stat seen {};
@@ -119,9 +146,15 @@ void removeIfStale(const QByteArray& path) {
         const int fd =
             ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) {
-            // Another user's that this one may not read, or a link.
-            if (errno == EACCES || errno == ELOOP)
-                removeIfStill(path, seen);
+            // Another user's that this one may not open: stale when no
+            // process holds it, looked at twice like a lock found empty.
+            if (errno != EACCES || heldByAProcess(seen))
+                return;
+            if (look == 1) {
+                std::this_thread::sleep_for(kWriteTime);
+                continue;
+            }
+            removeIfStill(path, seen);
             return;
         }
         Maker maker = Maker::Gone;
@@ -143,6 +176,22 @@ void removeIfStale(const QByteArray& path) {
     }
 }
 
+// What stands in the place of the lock file at `path` that is not a file: a
+// folder, a link and the like; nothing when it is a file or nothing is there.
+std::optional<StoreRefusal> obstacleAt(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return std::nullopt;
+    const char* what = S_ISDIR(status.st_mode)    ? "a folder"
+                       : S_ISLNK(status.st_mode)  ? "a link"
+                       : S_ISFIFO(status.st_mode) ? "a named pipe"
+                       : S_ISSOCK(status.st_mode) ? "a socket"
+                                                  : "a device";
+    return StoreRefusal{path + QStringLiteral(" is ") + QLatin1String(what) +
+                            QStringLiteral(", not the lock file brev keeps there."),
+                        QStringLiteral("Remove it, then start brev again.")};
+}
+
 } // namespace
 
 QString StoreLockFile::lockFileOf(const QString& storeFile) {
@@ -161,7 +210,10 @@ StoreLockFile::StoreLockFile(const QString& storeFile)
 bool StoreLockFile::acquire() {
     if (lock_.isLocked())
         return true;
-    QDir().mkpath(folder_);
+    obstacle_ = obstacleAt(lock_.fileName());
+    if (obstacle_)
+        return false;
+    makeFolders(folder_);
     // Copies that start together take turns by a flock() on the folder, so
     // that none takes another's fresh lock for a stale one. A turn is a
     // moment; one not had within kTurnWait (a copy stopped in its turn) or

@@ -17,10 +17,12 @@ class StoreLockFile : public StoreLock {
     explicit StoreLockFile(const QString& storeFile);
 
     // Takes the lock, making the store's folder when it is missing. False
-    // only while another running copy holds it: when the lock cannot be
-    // written at all the game runs without it.
+    // while another running copy holds it, or something that is not a file
+    // stands in its place: when the lock cannot be written at all the game
+    // runs without it.
     bool acquire() override;
     void release() override;
+    std::optional<StoreRefusal> obstacle() const override { return obstacle_; }
 
     // The lock file of the store in `storeFile`.
     static QString lockFileOf(const QString& storeFile);
@@ -28,6 +30,7 @@ class StoreLockFile : public StoreLock {
   private:
     QLockFile lock_;
     QString folder_;
+    std::optional<StoreRefusal> obstacle_;
 };
 
 } // namespace brev

@@ -41,6 +41,19 @@ bool displayAvailable() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The store's path is settled and, with root's rights, checked before
+    // anything reads the environment's settings (the fonts, Qt's own): a
+    // refused copy then says so with its own settings, never another user's.
+    const uid_t euid = ::geteuid();
+    const QString store = brev::storePathFor(brev::userStorePath(), euid);
+    brev::StorePathCheck access(store, euid);
+    const std::optional<brev::StoreRefusal> refusal = access.refusal();
+    if (refusal && !displayAvailable()) {
+        std::fputs(qPrintable(refusal->line()), stderr);
+        return EXIT_FAILURE;
+    }
+    if (refusal)
+        brev::useOwnSettings(euid);
     if (!displayAvailable()) {
         std::fputs("brev: no display found. brev is a desktop game and needs a graphical "
                    "session (set DISPLAY, or run it under Xvfb).\n",
@@ -58,15 +71,14 @@ int main(int argc, char** argv) {
     brev::EventLoopYield yield;
     brev::MtRandom random;
     brev::QtSound sound;
-    brev::FileSettingsStore settings;
+    brev::FileSettingsStore settings(store);
     brev::QtMessageBox messages;
     const auto display = brev::makeDisplayMode();
     brev::DesktopLink link;
     brev::QtScreenDpi dpi;
-    brev::StoreLockFile lock(brev::userStorePath());
+    brev::StoreLockFile lock(store);
     brev::ExitTerminator terminator;
-    brev::ModeRecordFile modeRecord(brev::userStorePath());
-    brev::StorePathCheck access(brev::userStorePath(), ::geteuid());
+    brev::ModeRecordFile modeRecord(store);
     const brev::Services services{&pause,    &yield,        &random, &sound, &settings,
                                   &messages, display.get(), &link,   &dpi,   &terminator,
                                   &lock,     &modeRecord,   &access};

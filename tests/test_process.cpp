@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -385,8 +386,11 @@ struct AsPlayer {
 
 // A lock left behind in the player's folder is taken over when no copy that
 // runs on this host made it, even when it is another user's and the player
-// may not write it; a lock held by a copy that runs, or one of another host,
-// refuses the start. Root plays the player (uid 65533) to lose its rights.
+// may not write or even open it; a lock held by a copy that runs (seen by
+// its flock, or by the kernel's list of held locks where the player cannot
+// open it), or one of another host, refuses the start. Something that is no
+// lock file in its place is named, and left. Root plays the player (uid
+// 65533) to lose its rights.
 void TestProcess::aLockLeftBehindIsTakenOverWhoeverLeftIt_data() {
     const QByteArray here = QSysInfo::machineHostName().toUtf8();
     const QByteArray machine = QSysInfo::machineUniqueId();
@@ -394,33 +398,47 @@ void TestProcess::aLockLeftBehindIsTakenOverWhoeverLeftIt_data() {
     const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
     const QByteArray program =
         QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
-    QTest::addColumn<QByteArray>("text");    // what the lock file holds
-    QTest::addColumn<QByteArray>("holder");  // who holds it: "none", "flock" or "QLockFile"
-    QTest::addColumn<bool>("anotherOwners"); // kOtherUser's, 0644
+    QTest::addColumn<QByteArray>("text"); // what the lock file holds
+    QTest::addColumn<QByteArray>(
+        "holder"); // "none", "flock", "QLockFile", or "folder" in its place
+    QTest::addColumn<bool>("anotherOwners"); // kOtherUser's
+    QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("taken");
     QTest::newRow("a dead copy's, another user's")
-        << lockText(deadPid(), "brev", here, machine, boot) << QByteArray("none") << true << true;
+        << lockText(deadPid(), "brev", here, machine, boot) << QByteArray("none") << true << 0644
+        << true;
     QTest::newRow("a dead copy's whose pid another program took, another user's")
-        << lockText(self, "brev", here, machine, boot) << QByteArray("none") << true << true;
+        << lockText(self, "brev", here, machine, boot) << QByteArray("none") << true << 0644
+        << true;
     QTest::newRow("a copy's of an earlier boot, another user's")
         << lockText(self, program, here, machine, "an-earlier-boot") << QByteArray("none") << true
+        << 0644 << true;
+    QTest::newRow("another user's that the player cannot open, held by no process")
+        << lockText(self, program, here, machine, boot) << QByteArray("none") << true << 0600
         << true;
     QTest::newRow("garbage") << QByteArray("\x01 not a lock\n") << QByteArray("none") << false
-                             << true;
-    QTest::newRow("empty") << QByteArray() << QByteArray("none") << false << true;
-    QTest::newRow("a running copy's") << QByteArray() << QByteArray("QLockFile") << false << false;
+                             << 0644 << true;
+    QTest::newRow("empty") << QByteArray() << QByteArray("none") << false << 0644 << true;
+    QTest::newRow("a running copy's")
+        << QByteArray() << QByteArray("QLockFile") << false << 0644 << false;
     QTest::newRow("a running copy's, its pid not seen here (another pid namespace)")
-        << lockText(deadPid(), "brev", here, machine, boot) << QByteArray("flock") << false
+        << lockText(deadPid(), "brev", here, machine, boot) << QByteArray("flock") << false << 0644
+        << false;
+    QTest::newRow("another user's that the player cannot open, held by a process")
+        << lockText(deadPid(), "brev", here, machine, boot) << QByteArray("flock") << true << 0600
         << false;
     QTest::newRow("another host's") << lockText(deadPid(), "brev", "elsewhere",
                                                 "0123456789abcdef0123456789abcdef", "another-boot")
-                                    << QByteArray("none") << false << false;
+                                    << QByteArray("none") << false << 0644 << false;
+    QTest::newRow("a folder in its place")
+        << QByteArray() << QByteArray("folder") << false << 0755 << false;
 }
 
 void TestProcess::aLockLeftBehindIsTakenOverWhoeverLeftIt() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, holder);
     QFETCH(bool, anotherOwners);
+    QFETCH(int, mode);
     QFETCH(bool, taken);
     const bool root = geteuid() == 0;
     if (anotherOwners && !root)
@@ -437,6 +455,8 @@ void TestProcess::aLockLeftBehindIsTakenOverWhoeverLeftIt() {
     int held = -1;
     if (holder == "QLockFile") {
         QVERIFY(running.tryLock(0));
+    } else if (holder == "folder") {
+        QVERIFY(QDir().mkdir(lockFile));
     } else {
         QFile file(lockFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -446,7 +466,7 @@ void TestProcess::aLockLeftBehindIsTakenOverWhoeverLeftIt() {
             QCOMPARE(::chown(name.constData(), kOtherUser, kOtherGroup), 0);
         else if (root)
             QCOMPARE(::chown(name.constData(), player, player), 0);
-        QCOMPARE(::chmod(name.constData(), 0644), 0);
+        QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
     }
     if (holder == "flock") {
         held = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -461,10 +481,18 @@ void TestProcess::aLockLeftBehindIsTakenOverWhoeverLeftIt() {
         if (taken)
             QVERIFY2(now.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'),
                      now.constData());
-        else
-            QCOMPARE(now, before);
+        const std::optional<StoreRefusal> obstacle = lock.obstacle();
+        QCOMPARE(obstacle ? obstacle->line() : QString(),
+                 holder == "folder" ? QStringLiteral("brev: ") + lockFile +
+                                          QStringLiteral(" is a folder, not the lock file brev "
+                                                         "keeps there. Remove it, then start brev "
+                                                         "again.\n")
+                                    : QString());
     }
-    QCOMPARE(QFile::exists(lockFile), !taken);
+    // Released, a lock taken is gone; one not taken is as it was.
+    QCOMPARE(QFileInfo::exists(lockFile), !taken);
+    if (!taken)
+        QCOMPARE(contents(lockFile), before);
     if (held >= 0)
         ::close(held);
 }
@@ -649,6 +677,21 @@ QString layOut(const QString& layout, const QString& base) {
         makeFolder(home, 0755, kOtherUser, kOtherGroup);
         return store;
     }
+    // The path as the environment may give it: cleaned, it is the other
+    // user's; walked as it stands, the kernel would stop where it fails.
+    if (layout == "dot-dot after a folder not there") {
+        makeFolder(home, 0755, kOtherUser, kOtherGroup);
+        return base + QStringLiteral("/missing/../home/.config/brev/brev.conf");
+    }
+    if (layout == "dot-dot after a file") {
+        makeFolder(home, 0755, kOtherUser, kOtherGroup);
+        makeFile(base + QStringLiteral("/file"), "a file\n");
+        return base + QStringLiteral("/file/x/../../home/.config/brev/brev.conf");
+    }
+    if (layout == "sticky, folder not there") {
+        makeFolder(base + QStringLiteral("/tmp"), 01777);
+        return base + QStringLiteral("/tmp/brev/brev.conf");
+    }
     makeFolder(home, 0700);
     makeFolder(home + QStringLiteral("/.config"), 0755);
     if (layout == "folder of another" || layout == "folder and store of another") {
@@ -671,7 +714,27 @@ QString layOut(const QString& layout, const QString& base) {
         makeFile(base + QStringLiteral("/tmp/brev/brev.conf"), kSeeded);
         return base + QStringLiteral("/tmp/brev/brev.conf");
     }
+    if (layout == "link in a link") {
+        // The store's folder is a link to base/d, where the store is a
+        // relative link: from base/d it leads to base/other (the kernel's
+        // way), from the folder's path to .config/other (another user's).
+        makeFolder(home + QStringLiteral("/.config/other"), 0755, me == 0 ? kOtherUser : me,
+                   me == 0 ? kOtherGroup : ::getegid());
+        makeFolder(base + QStringLiteral("/other"), 0755);
+        makeFile(base + QStringLiteral("/other/brev.conf"), kSeeded);
+        makeFolder(base + QStringLiteral("/d"), 0755);
+        makeLink(folder, base + QStringLiteral("/d"));
+        makeLink(base + QStringLiteral("/d/brev.conf"), QStringLiteral("../other/brev.conf"));
+        return store;
+    }
     makeFolder(folder, 0755);
+    if (layout == "default ACL") {
+        const QString entry = QStringLiteral("u:%1:rwx").arg(kOtherUser);
+        if (QProcess::execute(QStringLiteral("setfacl"),
+                              {QStringLiteral("-d"), QStringLiteral("-m"), entry,
+                               home + QStringLiteral("/.config")}) != 0)
+            return QString();
+    }
     if (layout == "link of another") {
         makeFile(base + QStringLiteral("/secret"), "root's own\n");
         makeLink(store, base + QStringLiteral("/secret"), kOtherUser);
@@ -718,8 +781,20 @@ void TestProcess::rootPlaysOnlyOnAStoreThatIsRootsAlone_data() {
         << "@/home/.config may be written by the group %mine and by every user." << anyone;
     QTest::newRow("a root folder that its group may write")
         << "group writes" << true << "@/home/.config may be written by the group %group." << anyone;
-    QTest::newRow("a root store under a sticky folder")
+    QTest::newRow("another user's home after .. below a folder not there")
+        << "dot-dot after a folder not there" << true << "@/home belongs to %user." << owner;
+    QTest::newRow("another user's home after .. below a file")
+        << "dot-dot after a file" << true << "@/home belongs to %user." << owner;
+    QTest::newRow("a folder to be made right inside a sticky folder")
+        << "sticky, folder not there" << false
+        << "@/tmp may be written by other users, and brev would make @/tmp/brev in it." << anyone;
+    QTest::newRow("a root folder whose default ACL lets another user write")
+        << "default ACL" << false
+        << "@/home/.config lets %user write what is made in it (its default ACL)." << anyone;
+    QTest::newRow("a root folder that exists under a sticky folder")
         << "sticky" << false << QString() << QString();
+    QTest::newRow("a relative link inside a link, followed as the kernel does")
+        << "link in a link" << false << QString() << QString();
     QTest::newRow("root's own home") << "own" << false << QString() << QString();
     QTest::newRow("root's own link to its store") << "own link" << false << QString() << QString();
 }
@@ -736,9 +811,13 @@ void TestProcess::rootPlaysOnlyOnAStoreThatIsRootsAlone() {
     if (needsRoot && ::geteuid() != 0)
         QSKIP("only root can give a file to another user");
     QTemporaryDir dir;
-    const QString store = layOut(layout, dir.path());
+    // The path as a copy with root's rights takes it from the environment.
+    const QString laid = layOut(layout, dir.path());
     if (QTest::currentTestFailed())
         return;
+    if (laid.isEmpty())
+        QSKIP("no setfacl, or no ACLs here");
+    const QString store = storePathFor(laid, 0);
     const auto fill = [&](QString text) {
         return text.replace(u'@', dir.path())
             .replace(QStringLiteral("%user"), nameOfUser(kOtherUser))
@@ -758,6 +837,7 @@ void TestProcess::rootPlaysOnlyOnAStoreThatIsRootsAlone() {
     s.access = &access;
     Game game(s);
     const QStringList before = stateBelow(dir.path());
+    const QStringList entriesBefore = entriesBelow(dir.path());
     const QByteArray error = standardErrorOf([&] { game.start(); });
 
     if (problem.isEmpty()) {
@@ -770,7 +850,8 @@ void TestProcess::rootPlaysOnlyOnAStoreThatIsRootsAlone() {
         game.window.mnuexit->trigger();
         QCOMPARE(d.terminator.status, 0);
         QCOMPARE(stored(store, QStringLiteral("bank")), QStringLiteral("4321"));
-        QVERIFY(!QFile::exists(StoreLockFile::lockFileOf(store)));
+        // The save went where the store was read, and nothing is left beside.
+        QCOMPARE(entriesBelow(dir.path()), entriesBefore);
         return;
     }
     const QString advice =
@@ -790,34 +871,66 @@ void TestProcess::rootPlaysOnlyOnAStoreThatIsRootsAlone() {
     QVERIFY(game.window.isHidden());
 }
 
-// The game itself, run by root with another user's home: it says so on
-// standard error while its box waits, and has made nothing there.
+// The game itself, run by root with another user's home, on a display whose
+// cookie is in that home: it says so on standard error while its box waits
+// on that display, with root's own settings. Nothing is made in the home,
+// nor where the home's font settings keep their caches.
 void TestProcess::theGameRunByRootOnAnotherUsersHomeMakesNothing() {
     if (::geteuid() != 0)
         QSKIP("the game checks its store's path only with root's rights");
+    const QString font =
+        QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
+        !QFile::exists(font))
+        QSKIP("needs xvfb-run and the Liberation fonts");
     Home home;
     const QString user = home.dir.filePath(QStringLiteral("ann"));
+    const QString cache = home.dir.filePath(QStringLiteral("cache"));
     makeFolder(user, 0755, kOtherUser, kOtherGroup);
+    for (const char* folder : {"/fonts", "/.config", "/.config/fontconfig"})
+        makeFolder(user + folder, 0755, kOtherUser, kOtherGroup);
+    QVERIFY(QFile::copy(font, user + QStringLiteral("/fonts/sans.ttf")));
+    makeFile(user + QStringLiteral("/.config/fontconfig/fonts.conf"),
+             "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+             "<fontconfig><dir>" +
+                 QFile::encodeName(user) + "/fonts</dir><cachedir>" + QFile::encodeName(cache) +
+                 "</cachedir></fontconfig>\n",
+             kOtherUser);
     QProcessEnvironment env = home.environment();
     env.insert(QStringLiteral("HOME"), user);
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcess game;
     game.setProcessEnvironment(env);
-    game.start(QStringLiteral(BREV_PROGRAM), {});
+    // A group of its own, so that the display, its runner and the game end
+    // together.
+    game.setChildProcessModifier([] { ::setsid(); });
+    // The cookie goes to the home's .Xauthority; the game is started without
+    // XAUTHORITY, as Xlib then looks in the home.
+    game.start(QStringLiteral("xvfb-run"),
+               {QStringLiteral("-a"), QStringLiteral("-f"), user + QStringLiteral("/.Xauthority"),
+                QStringLiteral("-s"), QStringLiteral("-nolisten tcp"), QStringLiteral("env"),
+                QStringLiteral("-u"), QStringLiteral("XAUTHORITY"), QStringLiteral(BREV_PROGRAM)});
     QByteArray error;
     QElapsedTimer clock;
     clock.start();
-    while (!error.contains('\n') && clock.elapsed() < kStartMs &&
+    while (!error.contains("su -).\n") && clock.elapsed() < kStartMs &&
            game.state() != QProcess::NotRunning) {
         game.waitForReadyRead(50);
         error += game.readAllStandardError();
     }
-    game.kill();
+    const bool waiting = game.state() == QProcess::Running;
+    if (game.processId() > 0)
+        ::kill(-pid_t(game.processId()), SIGTERM);
     game.waitForFinished();
     QVERIFY2(error.contains("brev: " + QFile::encodeName(user) + " belongs to " +
                             nameOfUser(kOtherUser).toLocal8Bit() + ". Start brev as "),
              error.constData());
-    QCOMPARE(entriesBelow(user), QStringList());
+    QVERIFY(waiting); // its box shows on the display
+    QCOMPARE(entriesBelow(user),
+             (QStringList{".Xauthority", ".config", ".config/fontconfig",
+                          ".config/fontconfig/fonts.conf", "fonts", "fonts/sans.ttf"}));
+    QVERIFY(!QFileInfo::exists(cache));
 }
 
 // --- Probes ------------------------------------------------------------------

@@ -1,27 +1,16 @@
 #include "platform/filesettingsstore.h"
 
+#include "platform/pathwalk.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstring>
 
 namespace brev {
-
-namespace {
-
-// The file a save replaces: a symbolic link is followed to its target, which
-// keeps the link in place.
-QString finalPath(const QString& path) {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? path : info.filePath();
-}
-
-} // namespace
 
 QString userStorePath() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -89,7 +78,12 @@ StoreOutcome FileSettingsStore::flush() {
             return loaded;
         writes = pending_;
     }
-    const QString target = finalPath(path_);
+    // The file a save replaces: a link is followed as the kernel follows it,
+    // the way the store's path was checked, and stays in place.
+    const PathWalk walk = walkPath(path_);
+    if (walk.error != 0)
+        return {false, path_, QString::fromLocal8Bit(std::strerror(walk.error))};
+    const QString& target = walk.path;
     QString reason;
     const std::optional<QByteArray> stored = readRegularFile(target, kMaxFileBytes, &reason);
     if (!stored)

@@ -1,15 +1,15 @@
 #include "platform/storepathcheck.h"
 
+#include "platform/pathwalk.h"
+#include "platform/wholefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
-#include <cerrno>
-#include <climits>
 #include <cstring>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -17,19 +17,23 @@ namespace brev {
 
 namespace {
 
-// Links followed on one path before it counts as a loop, as the system's
-// own limit.
-constexpr int kMaxLinks = 40;
-
 const QString kAdviceTail = QStringLiteral(" (without sudo), or as root with root's own home "
                                            "(sudo -H or su -).");
+const QString kAnyone = QStringLiteral("the user whose files these are");
 
-QString userName(uid_t uid) {
-    std::vector<char> buffer(16384);
+std::optional<passwd> userEntry(uid_t uid, std::vector<char>& buffer) {
+    buffer.resize(16384);
     passwd entry{};
     passwd* found = nullptr;
     if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
+        return entry;
+    return std::nullopt;
+}
+
+QString userName(uid_t uid) {
+    std::vector<char> buffer;
+    if (const std::optional<passwd> entry = userEntry(uid, buffer))
+        return QString::fromLocal8Bit(entry->pw_name);
     return QStringLiteral("user %1").arg(uid);
 }
 
@@ -46,6 +50,46 @@ StoreRefusal refused(const QString& problem, const QString& who) {
     return {problem, QStringLiteral("Start brev as ") + who + kAdviceTail};
 }
 
+bool openSticky(const struct stat& status) {
+    return S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) &&
+           (status.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+// Who besides the owner, root and `player` the default ACL of `folder` lets
+// write what is made in it; empty when no one.
+QString defaultAclWriter(const QString& folder, uid_t player) {
+    const std::optional<QByteArray> acl = extendedAttribute(QFile::encodeName(folder), kDefaultAcl);
+    if (!acl)
+        return {};
+    const std::vector<AclEntry> entries = aclEntries(*acl);
+    quint16 mask = 07;
+    for (const AclEntry& entry : entries)
+        if (entry.tag == AclEntry::Mask)
+            mask = entry.permissions;
+    for (const AclEntry& entry : entries) {
+        const bool masked = entry.tag != AclEntry::Other;
+        if (!((masked ? entry.permissions & mask : entry.permissions) & 02))
+            continue;
+        switch (entry.tag) {
+        case AclEntry::User:
+            if (entry.id != 0 && entry.id != player)
+                return userName(entry.id);
+            break;
+        case AclEntry::OwningGroup:
+            return QStringLiteral("the group of what is made");
+        case AclEntry::Group:
+            if (entry.id != 0)
+                return QStringLiteral("the group ") + groupName(entry.id);
+            break;
+        case AclEntry::Other:
+            return QStringLiteral("every user");
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
 // What is wrong with one existing part of the path, as lstat saw it.
 std::optional<StoreRefusal> judge(const QString& path, const struct stat& status, uid_t player) {
     if (status.st_uid != 0 && status.st_uid != player) {
@@ -55,8 +99,14 @@ std::optional<StoreRefusal> judge(const QString& path, const struct stat& status
     // A link's own permissions mean nothing; only its owner counts.
     if (S_ISLNK(status.st_mode))
         return std::nullopt;
-    const bool sticky = S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX);
-    if (sticky)
+    if (S_ISDIR(status.st_mode)) {
+        const QString writer = defaultAclWriter(path, player);
+        if (!writer.isEmpty())
+            return refused(path + QStringLiteral(" lets ") + writer +
+                               QStringLiteral(" write what is made in it (its default ACL)."),
+                           kAnyone);
+    }
+    if (openSticky(status))
         return std::nullopt;
     QStringList writers;
     if (status.st_mode & S_IWGRP)
@@ -67,87 +117,63 @@ std::optional<StoreRefusal> judge(const QString& path, const struct stat& status
         return std::nullopt;
     return refused(path + QStringLiteral(" may be written by ") +
                        writers.join(QStringLiteral(" and by ")) + u'.',
-                   QStringLiteral("the user whose files these are"));
-}
-
-QString joined(const QString& folder, const QString& name) {
-    return folder == u'/' ? folder + name : folder + u'/' + name;
-}
-
-QString parentOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-std::optional<QString> linkTarget(const QString& link) {
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), target, sizeof target);
-    if (n == ssize_t(sizeof target))
-        errno = ENAMETOOLONG;
-    if (n < 0 || n == ssize_t(sizeof target))
-        return std::nullopt;
-    return QFile::decodeName(QByteArray(target, qsizetype(n)));
-}
-
-StoreRefusal unchecked(const QString& path, const QString& why) {
-    return refused(path + QStringLiteral(" cannot be checked (") + why + QStringLiteral(")."),
-                   QStringLiteral("the user whose files these are"));
+                   kAnyone);
 }
 
 } // namespace
 
+QString storePathFor(const QString& configured, uid_t euid) {
+    if (euid != 0)
+        return configured;
+    return QDir::cleanPath(
+        QDir::isAbsolutePath(configured) ? configured : QDir::currentPath() + u'/' + configured);
+}
+
 std::optional<StoreRefusal> foreignPartOf(const QString& storeFile, uid_t player) {
-    QStringList rest =
-        (QDir::isAbsolutePath(storeFile) ? storeFile : QDir::currentPath() + u'/' + storeFile)
-            .split(u'/', Qt::SkipEmptyParts);
-    // The path walked so far; it holds no link, so ".." is its parent.
-    QString here = QStringLiteral("/");
-    struct stat status {};
-    if (::lstat("/", &status) != 0)
-        return unchecked(here, QString::fromLocal8Bit(std::strerror(errno)));
-    if (auto wrong = judge(here, status, player))
+    std::optional<StoreRefusal> wrong;
+    // The last folder reached that others may write: what the game uses
+    // right inside it must already be there, as a folder or a link.
+    QString open;
+    const PathWalk walk = walkPath(storeFile, [&](const QString& part, const struct stat* status) {
+        const qsizetype slash = part.lastIndexOf(u'/');
+        if (!open.isEmpty() && part.left(std::max<qsizetype>(slash, 1)) == open &&
+            (!status || !(S_ISDIR(status->st_mode) || S_ISLNK(status->st_mode)))) {
+            wrong = refused(open +
+                                QStringLiteral(" may be written by other users, and brev "
+                                               "would make ") +
+                                part + QStringLiteral(" in it."),
+                            kAnyone);
+            return false;
+        }
+        if (!status)
+            return true;
+        wrong = judge(part, *status, player);
+        open = openSticky(*status) ? part : QString();
+        return !wrong;
+    });
+    if (wrong)
         return wrong;
-    int links = 0;
-    while (!rest.isEmpty()) {
-        const QString part = rest.takeFirst();
-        if (part == u'.')
-            continue;
-        if (part == QStringLiteral("..")) {
-            here = parentOf(here);
-            continue;
-        }
-        const QString next = joined(here, part);
-        if (::lstat(QFile::encodeName(next).constData(), &status) != 0) {
-            // What is not there yet is made inside what was checked.
-            if (errno == ENOENT || errno == ENOTDIR)
-                return std::nullopt;
-            return unchecked(next, QString::fromLocal8Bit(std::strerror(errno)));
-        }
-        if (auto wrong = judge(next, status, player))
-            return wrong;
-        if (!S_ISLNK(status.st_mode)) {
-            here = next;
-            continue;
-        }
-        const std::optional<QString> target = linkTarget(next);
-        if (++links > kMaxLinks || !target)
-            return unchecked(next, QString::fromLocal8Bit(std::strerror(target ? ELOOP : errno)));
-        // The target's path is walked in place of the link, from `/` when it
-        // is absolute (already checked).
-        rest = target->split(u'/', Qt::SkipEmptyParts) + rest;
-        if (target->startsWith(u'/'))
-            here = QStringLiteral("/");
-    }
+    if (walk.error != 0)
+        return refused(walk.path + QStringLiteral(" cannot be checked (") +
+                           QString::fromLocal8Bit(std::strerror(walk.error)) + QStringLiteral(")."),
+                       kAnyone);
     return std::nullopt;
 }
 
 StorePathCheck::StorePathCheck(const QString& storeFile, uid_t euid)
-    : path_(storeFile), euid_(euid) {}
+    : refusal_(euid == 0 ? foreignPartOf(storeFile, 0) : std::nullopt) {}
 
-std::optional<StoreRefusal> StorePathCheck::refusal() {
-    if (euid_ != 0)
-        return std::nullopt;
-    return foreignPartOf(path_, 0);
+void useOwnSettings(uid_t euid) {
+    const QByteArray home = qgetenv("HOME");
+    if (!qEnvironmentVariableIsSet("XAUTHORITY") && !home.isEmpty())
+        qputenv("XAUTHORITY", home + "/.Xauthority");
+    std::vector<char> buffer;
+    const std::optional<passwd> entry = userEntry(euid, buffer);
+    qputenv("HOME", entry && entry->pw_dir && *entry->pw_dir ? entry->pw_dir : "/");
+    for (const char* folder :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+          "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"})
+        qunsetenv(folder);
 }
 
 } // namespace brev

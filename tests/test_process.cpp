@@ -787,7 +787,8 @@ void TestProcess::rootPlaysOnlyOnAStoreThatIsRootsAlone_data() {
         << "dot-dot after a file" << true << "@/home belongs to %user." << owner;
     QTest::newRow("a folder to be made right inside a sticky folder")
         << "sticky, folder not there" << false
-        << "@/tmp may be written by other users, and brev would make @/tmp/brev in it." << anyone;
+        << "@/tmp may be written by other users, and brev would make @/tmp/brev in it."
+        << QString();
     QTest::newRow("a root folder whose default ACL lets another user write")
         << "default ACL" << false
         << "@/home/.config lets %user write what is made in it (its default ACL)." << anyone;
@@ -854,9 +855,14 @@ void TestProcess::rootPlaysOnlyOnAStoreThatIsRootsAlone() {
         QCOMPARE(entriesBelow(dir.path()), entriesBefore);
         return;
     }
+    // No one to start as: the folder to be made.
     const QString advice =
-        QStringLiteral("Start brev as ") + fill(startAs) +
-        QStringLiteral(" (without sudo), or as root with root's own home (sudo -H or su -).");
+        startAs.isEmpty()
+            ? QStringLiteral("Make it first, as root, or start brev as root with root's own home "
+                             "(sudo -H or su -).")
+            : QStringLiteral("Start brev as ") + fill(startAs) +
+                  QStringLiteral(" (without sudo), or as root with root's own home (sudo -H or su "
+                                 "-).");
     QCOMPARE(QString::fromLocal8Bit(error),
              QStringLiteral("brev: ") + fill(problem) + QStringLiteral(" ") + advice + u'\n');
     QCOMPARE(d.messages.shown.size(), std::size_t(1));

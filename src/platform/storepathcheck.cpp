@@ -138,11 +138,12 @@ std::optional<StoreRefusal> foreignPartOf(const QString& storeFile, uid_t player
         const qsizetype slash = part.lastIndexOf(u'/');
         if (!open.isEmpty() && part.left(std::max<qsizetype>(slash, 1)) == open &&
             (!status || !(S_ISDIR(status->st_mode) || S_ISLNK(status->st_mode)))) {
-            wrong = refused(open +
-                                QStringLiteral(" may be written by other users, and brev "
-                                               "would make ") +
-                                part + QStringLiteral(" in it."),
-                            kAnyone);
+            wrong = StoreRefusal{open +
+                                     QStringLiteral(" may be written by other users, and brev "
+                                                    "would make ") +
+                                     part + QStringLiteral(" in it."),
+                                 QStringLiteral("Make it first, as root, or start brev as root "
+                                                "with root's own home (sudo -H or su -).")};
             return false;
         }
         if (!status)

@@ -282,6 +282,30 @@ void TestBets::buttonsAreLockedDuringTheSpin() {
     f.w().play[1]->press();
     QVERIFY(checked);
     QCOMPARE(f.d.random.draws.size(), std::size_t(5));
+
+    // A gamble entered and collected at the spin's last yield gives the
+    // buttons back before the spin has ended: a press then starts no spin
+    // inside it.
+    bool collected = false;
+    yield.hook = [&] {
+        if (collected || !enabledFlag(f.w().doublebutton))
+            return;
+        collected = true;
+        MachineFixture::click(f.w().doublebutton);
+        MachineFixture::click(f.w().cancelbet);
+        QVERIFY(f.m().spinRunning());
+        QVERIFY(enabledFlag(f.w().play[2]));
+        f.w().play[2]->press();
+    };
+    f.script(MachineFixture::findStops(1, 20,
+                                       [](const rules::Tally& t, const rules::Pays& p) {
+                                           return p.spinwin > 0 && t.wildcount < 3;
+                                       }),
+             1);
+    f.w().play[1]->press();
+    QVERIFY(collected);
+    QVERIFY(!f.m().spinRunning());
+    QCOMPARE(f.d.random.draws.size(), std::size_t(5 + 6)); // its stops and the governor's coin
 }
 
 QTEST_MAIN(TestBets)

@@ -219,6 +219,11 @@ void Cabinet::payline_Click(int index) {
 }
 
 void Cabinet::play_Click(int index) {
+    // A gamble entered and collected at the spin's last yield (or Take Win
+    // clicked there) gives the buttons back before the spin has ended: a
+    // press then starts no spin inside it.
+    if (m.spinRunning())
+        return;
     auto& g = m.g;
     auto& w = m.w;
     const bool paid = g.freespins < 1;

@@ -2,6 +2,8 @@
 
 #include "cabinet/money.h"
 
+#include <utility>
+
 namespace brev {
 
 namespace {
@@ -26,31 +28,29 @@ void Machine::showCredit() {
     showAmount(w.PANELBANK, w.Lblcredit, profile.bank);
 }
 
-void Machine::beginSpin() {
-    ++spinDepth_;
-    // The books are whole at the start of a spin unless an outer one still
-    // awaits its settlement.
-    if (unsettledDepth_ == 0) {
-        unsettledDepth_ = spinDepth_;
-        beforeSpin_ = profile;
-        seriesWinBeforeSpin_ = g.freespinwin;
-        seriesBeforeSpin_ = g.freespins > 0 && g.freespinsplayed < g.freespins;
-    }
+SettledBooks Machine::settledBooks() const {
+    const bool series = g.freespins > 0;
+    return {profile, series && g.freespinsplayed < g.freespins, series ? g.freespinwin : 0};
 }
 
-void Machine::spinSettled(std::int32_t winToCredit) {
-    if (unsettledDepth_ == spinDepth_)
-        unsettledDepth_ = 0;
-    winToCredit_ = winToCredit;
+void Machine::beginSpin() {
+    Q_ASSERT(!spinRunning());
+    running_ = {RunningSpin::Phase::BeforeOutcome, settledBooks(), 0};
+}
+
+void Machine::outcomeShown(std::int32_t winToCredit) {
+    running_.phase = RunningSpin::Phase::OutcomeShown;
+    running_.winToCredit = winToCredit;
+}
+
+void Machine::creditWin() {
+    bookAll({{profile.bank, std::exchange(running_.winToCredit, 0)}});
 }
 
 void Machine::endSpin() {
-    if (spinDepth_ > 0) {
-        spinSettled();
-        --spinDepth_;
-    }
+    running_ = {};
     // Commands held back during the spin run now, in the order they came.
-    while (spinDepth_ == 0 && !held_.empty() && !ended) {
+    while (!spinRunning() && !held_.empty() && !ended) {
         auto command = std::move(held_.front());
         held_.erase(held_.begin());
         command();

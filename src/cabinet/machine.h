@@ -57,6 +57,32 @@ struct GameState {
     std::array<std::int16_t, 21> linematch{};
 };
 
+// The books with every booking whole, before an end pays what is pending:
+// the profile, and what a free-spin series still owes and is owed.
+struct SettledBooks {
+    Profile profile;
+    // Each spin of a series but its last gives its bet back, so a series
+    // costs one bet, booked by its last spin: until then the series owes it.
+    bool seriesBetOwed = false;
+    // The series win so far, which Take Win pays into the credit.
+    std::int32_t seriesWin = 0;
+};
+
+// The spin that runs, from the bet handler's lock to its release: what an
+// end stores depends on where it stands.
+struct RunningSpin {
+    enum class Phase {
+        None,          // no spin runs
+        BeforeOutcome, // its bet is booked (or about to be), its outcome not yet shown
+        OutcomeShown,  // its reels show the outcome, booked whole
+    };
+    Phase phase = Phase::None;
+    // The books as they stood before its bet.
+    SettledBooks before;
+    // The part of a paid spin's win still on its way to the credit.
+    std::int32_t winToCredit = 0;
+};
+
 class Machine {
   public:
     Machine(BrevWindow& window, const Services& services);
@@ -87,41 +113,28 @@ class Machine {
     static void showAmount(Label* credits, Label* dollars, std::int64_t amount);
 
     // A spin is running from the moment the bet handler locks the machine's
-    // buttons until it gives them back (nested free spins and re-draws
-    // included). Menu commands that change the credit, switch the profile or
-    // end the program are held back meanwhile and run, in order, once the
-    // outermost spin has ended.
-    bool spinRunning() const { return spinDepth_ > 0; }
+    // buttons until it gives them back (its re-draws included). Menu commands
+    // that change the credit, switch the profile or end the program are held
+    // back meanwhile and run, in order, once it has ended.
+    bool spinRunning() const { return running_.phase != RunningSpin::Phase::None; }
+    const RunningSpin& runningSpin() const { return running_; }
+    // One spin never starts inside another.
     void beginSpin();
-    // The running spin's settlement is booked whole: its bet, its win and
-    // the free spins it awarded. From here on an end books its outcome.
-    // `winToCredit` is the part of its win still on its way to the credit:
-    // a paid spin's win reaches it only after its win sound.
-    void spinSettled(std::int32_t winToCredit = 0);
-    // The settled spin's win that an end still pays into the credit.
-    std::int32_t winToCredit() const { return winToCredit_; }
+    // The running spin's reels show its outcome, booked whole: its bet, its
+    // win and the free spins it awarded. `winToCredit` is the part of its win
+    // still on its way to the credit: a paid spin's win reaches it only after
+    // its win sound.
+    void outcomeShown(std::int32_t winToCredit);
+    // The win on its way moves into the credit, in one step: nothing can
+    // come between its leaving the running spin and its reaching the credit.
+    void creditWin();
     void endSpin();
     // Runs `command` now, or once the running spin has ended.
     void whenIdle(std::function<void()> command);
     bool hasHeldCommands() const { return !held_.empty(); }
-    // Whether a spin runs whose settlement is not booked yet: its bet may be
-    // out while its win is not yet in.
-    bool spinUnsettled() const { return unsettledDepth_ > 0; }
-    // The profile with every booking whole: as it stood when the unsettled
-    // spin began, or as it stands once the running spin is settled or none
-    // runs.
-    const Profile& settledProfile() const { return spinUnsettled() ? beforeSpin_ : profile; }
-    // The series win as it stood when the unsettled spin began.
-    std::int32_t settledSeriesWin() const {
-        return spinUnsettled() ? seriesWinBeforeSpin_ : g.freespinwin;
-    }
-    // Whether the settled profile still owes the bet of a free-spin series:
-    // each spin of a series but its last gives its bet back, so a series
-    // costs one bet, booked by its last spin.
-    bool seriesBetOwed() const {
-        return spinUnsettled() ? seriesBeforeSpin_
-                               : g.freespins > 0 && g.freespinsplayed < g.freespins;
-    }
+    // The books as they stand: whole unless a spin's bet is out and its
+    // outcome not yet shown.
+    SettledBooks settledBooks() const;
 
     // Set once the program has been asked to end; nothing runs after it.
     bool ended = false;
@@ -133,13 +146,7 @@ class Machine {
     void play(int number) { sounds.play(number); }
 
   private:
-    int spinDepth_ = 0;
-    // The depth of the spin whose settlement is awaited; 0 when none is.
-    int unsettledDepth_ = 0;
-    std::int32_t winToCredit_ = 0;
-    Profile beforeSpin_;
-    std::int32_t seriesWinBeforeSpin_ = 0;
-    bool seriesBeforeSpin_ = false;
+    RunningSpin running_;
     std::vector<std::function<void()>> held_;
 };
 

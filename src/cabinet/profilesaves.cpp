@@ -115,20 +115,22 @@ void ProfileSaves::tellFailure(const StoreOutcome& outcome) {
 }
 
 Profile ProfileSaves::profileAtEnd() const {
-    Profile p = m.settledProfile();
+    const RunningSpin& spin = m.runningSpin();
+    // A spin whose reels have not shown its outcome is left out: the books
+    // stand as they did before its bet.
+    const SettledBooks books =
+        spin.phase == RunningSpin::Phase::BeforeOutcome ? spin.before : m.settledBooks();
+    Profile p = books.profile;
     // A series ended early is booked as Take Win would book it: its one bet
     // charged and its win so far paid; only its remaining free spins are lost.
-    if (m.seriesBetOwed()) {
+    if (books.seriesBetOwed) {
         const std::int16_t bet = m.totalBet();
         bookAll({{p.bank, -bet}, {p.wager, bet}, {p.games, 1}});
     }
-    if (m.spinUnsettled()) {
-        bookAll({{p.bank, m.settledSeriesWin()}});
-        return p;
-    }
-    bookAll({{p.bank, m.winToCredit()}});
-    if (m.g.freespins > 0)
-        bookAll({{p.bank, m.g.freespinwin}});
+    // The win of a spin whose outcome shows, on its way to the credit.
+    bookAll({{p.bank, spin.winToCredit}});
+    bookAll({{p.bank, books.seriesWin}});
+    // An open gamble, as Collect pays it.
     m.gamble->collectInto(p);
     return p;
 }

@@ -41,9 +41,10 @@ class ProfileSaves {
     void saveNow();
 
     // The profile an end of the game stores: its bookings whole (as they
-    // stood before the bet of a spin not yet settled; a settled spin's
-    // outcome is in), with the money pending paid as a collect pays an open
-    // gamble and as Take Win pays a series win.
+    // stood before the bet of a spin whose outcome does not show yet; once it
+    // shows, the spin is in), with the money pending paid: a paid spin's win
+    // on its way to the credit, a series win as Take Win pays it, an open
+    // gamble as Collect pays it.
     Profile profileAtEnd() const;
 
     // An end the player chose (close box, exit menu): saves the profile at

@@ -296,12 +296,11 @@ void SpinEngine::settlementEnd() {
         const std::int16_t bet = m.totalBet();
         if (booked_ && g.freespinsplayed < g.freespins)
             bookAll({{p.wager, -bet}, {p.games, -1}, {p.bank, bet}});
-        m.spinSettled();
-    } else {
-        // The reels show the outcome: an end from here on pays the win,
-        // which reaches the credit after the win sound.
-        m.spinSettled(g.spinwin);
     }
+    // The reels show the outcome: an end from here on books it. The win of a
+    // spin outside a series reaches the credit only after its win sound;
+    // until then it is on its way.
+    m.outcomeShown(series ? 0 : g.spinwin);
 
     if (spins > 0) {
         w.Timerfreespins->setEnabled(true);
@@ -355,8 +354,7 @@ void SpinEngine::settlementEnd() {
         return;
     }
 
-    bookAll({{p.bank, g.spinwin}});
-    m.spinSettled();
+    m.creditWin();
     if (g.spinwin < 1)
         w.LABWIN->setCaption(QStringLiteral("No Win"));
     else

@@ -905,6 +905,23 @@ void TestProcess::theGameRunByRootOnAnotherUsersHomeMakesNothing() {
     QProcessEnvironment env = home.environment();
     env.insert(QStringLiteral("HOME"), user);
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    const QByteArray line = "brev: " + QFile::encodeName(user) + " belongs to " +
+                            nameOfUser(kOtherUser).toLocal8Bit() + ". Start brev as " +
+                            nameOfUser(kOtherUser).toLocal8Bit() +
+                            " (without sudo), or as root with root's own home (sudo -H or su "
+                            "-).\n";
+    // Without a display the line is all.
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess bare;
+    bare.setProcessEnvironment(env);
+    bare.start(QStringLiteral(BREV_PROGRAM), {});
+    QVERIFY(bare.waitForFinished(kStartMs));
+    QCOMPARE(bare.exitCode(), 1);
+    QCOMPARE(bare.readAllStandardError(), line);
+    QCOMPARE(entriesBelow(user),
+             QStringList({".config", ".config/fontconfig", ".config/fontconfig/fonts.conf", "fonts",
+                          "fonts/sans.ttf"}));
+
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcess game;
     game.setProcessEnvironment(env);
@@ -920,7 +937,7 @@ void TestProcess::theGameRunByRootOnAnotherUsersHomeMakesNothing() {
     QByteArray error;
     QElapsedTimer clock;
     clock.start();
-    while (!error.contains("su -).\n") && clock.elapsed() < kStartMs &&
+    while (!error.contains(line) && clock.elapsed() < kStartMs &&
            game.state() != QProcess::NotRunning) {
         game.waitForReadyRead(50);
         error += game.readAllStandardError();
@@ -929,9 +946,7 @@ void TestProcess::theGameRunByRootOnAnotherUsersHomeMakesNothing() {
     if (game.processId() > 0)
         ::kill(-pid_t(game.processId()), SIGTERM);
     game.waitForFinished();
-    QVERIFY2(error.contains("brev: " + QFile::encodeName(user) + " belongs to " +
-                            nameOfUser(kOtherUser).toLocal8Bit() + ". Start brev as "),
-             error.constData());
+    QVERIFY2(error.contains(line), error.constData());
     QVERIFY(waiting); // its box shows on the display
     QCOMPARE(entriesBelow(user),
              (QStringList{".Xauthority", ".config", ".config/fontconfig",

@@ -16,7 +16,6 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -101,23 +100,22 @@ std::optional<QByteArray> readLock(int fd) {
 }
 
 // Whether a process holds a lock on the file `seen`, as the kernel lists the
-// locks held (by device and inode); true when that cannot be read, so that a
-// lock is never taken from a copy that may run.
+// locks held; true when that cannot be read, so that a lock is never taken
+// from a copy that may run.
 bool heldByAProcess(const struct stat& seen) {
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
         return true;
-    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the device's major
-    // and minor numbers in hexadecimal, then the inode. A waiter's line has
-    // "->" after the number.
-    const QByteArray file = QByteArray::number(major(seen.st_dev), 16).rightJustified(2, '0') +
-                            ':' +
-                            QByteArray::number(minor(seen.st_dev), 16).rightJustified(2, '0') +
-                            ':' + QByteArray::number(quint64(seen.st_ino));
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the file system's
+    // device numbers, then the inode; a waiter's line has "->" after the
+    // number. Only the inode is compared: some file systems (btrfs) show
+    // another device there than stat() gives, and a lock on another file of
+    // the same inode number only keeps a stale lock a while longer.
+    const QByteArray inode = ':' + QByteArray::number(quint64(seen.st_ino));
     for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {
         const QByteArrayList words = line.simplified().split(' ');
-        const qsizetype at = words.value(1) == "->" ? 6 : 5;
-        if (words.value(at) == file)
+        const QByteArray file = words.value(words.value(1) == "->" ? 6 : 5);
+        if (file.endsWith(inode) && file.count(':') == 2)
             return true;
     }
     return false;

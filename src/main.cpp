@@ -47,14 +47,16 @@ int main(int argc, char** argv) {
     const uid_t euid = ::geteuid();
     const QString store = brev::storePathFor(brev::userStorePath(), euid);
     brev::StorePathCheck access(store, euid);
-    const std::optional<brev::StoreRefusal> refusal = access.refusal();
-    if (refusal && !displayAvailable()) {
-        std::fputs(qPrintable(refusal->line()), stderr);
-        return EXIT_FAILURE;
-    }
-    if (refusal)
+    const bool hasDisplay = displayAvailable();
+    if (const std::optional<brev::StoreRefusal> refusal = access.refusal()) {
+        // Without a display the line is all; with one, the box says it too.
+        if (!hasDisplay) {
+            std::fputs(qPrintable(refusal->line()), stderr);
+            return EXIT_FAILURE;
+        }
         brev::useOwnSettings(euid);
-    if (!displayAvailable()) {
+    }
+    if (!hasDisplay) {
         std::fputs("brev: no display found. brev is a desktop game and needs a graphical "
                    "session (set DISPLAY, or run it under Xvfb).\n",
                    stderr);

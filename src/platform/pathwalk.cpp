@@ -50,7 +50,7 @@ PathWalk walkPath(const QString& path, const PathVisitor& visit) {
     if (::lstat("/", &status) != 0)
         return {here, errno};
     if (!seen(here, &status))
-        return {here, 0, true};
+        return {here};
     bool missing = false; // a part on the way is not there yet
     int links = 0;
     while (!rest.isEmpty()) {
@@ -75,11 +75,11 @@ PathWalk walkPath(const QString& path, const PathVisitor& visit) {
             missing = true;
             here = next;
             if (!seen(next, nullptr))
-                return {here, 0, true};
+                return {here};
             continue;
         }
         if (!seen(next, &status))
-            return {next, 0, true};
+            return {next};
         if (S_ISLNK(status.st_mode)) {
             const std::optional<QString> target = linkTarget(next);
             if (!target)

@@ -17,10 +17,9 @@ struct PathWalk {
     QString path;
     // The errno that ended the walk early: a part that cannot be looked at,
     // a part below a file (ENOTDIR), too many links (ELOOP), ".." below a
-    // part not there yet (ENOENT). 0 when the walk went through.
+    // part not there yet (ENOENT). 0 when the walk went through or the
+    // visitor stopped it.
     int error = 0;
-    // Whether the visitor stopped the walk.
-    bool stopped = false;
 };
 
 // Sees each part the walk reaches: an existing one as lstat saw it (a link

@@ -3,7 +3,6 @@
 #include "platform/wholefile.h"
 
 #include <QByteArrayList>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>

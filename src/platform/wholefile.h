@@ -17,8 +17,8 @@ namespace brev {
 
 // The file system calls of a save, each the POSIX call of its name (create is
 // an exclusive open for writing with mode 0600, private from its creation;
-// chown is fchown, setxattr is fsetxattr). Tests derive from it to make any one of
-// them fail.
+// chown is fchown, setxattr is fsetxattr). Tests derive from it to make any
+// one of them fail.
 class StoreFileCalls {
   public:
     virtual ~StoreFileCalls() = default;
